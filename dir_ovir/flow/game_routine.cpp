@@ -1,0 +1,45 @@
+#include "dir_ovir/flow/game_routine.h"
+
+#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/scene.h"
+#include "yarn/yarn.h"
+
+namespace {
+
+constexpr const char* kCaption = "Quorvix 2007";
+constexpr int kWindowWidth = 320;
+constexpr int kWindowHeight = 240;
+constexpr std::uint32_t kFramePeriodMs = 20;  // 50 frames per second
+
+// Shuts the media layer down whenever control leaves the routine.
+struct MediaGuard {
+    MediaGuard() = default;
+    MediaGuard(const MediaGuard&) = delete;
+    MediaGuard& operator=(const MediaGuard&) = delete;
+    ~MediaGuard() { Yarn_quit(); }
+};
+
+}  // namespace
+
+namespace flow {
+
+int main(const std::vector<std::string>&)
+{
+    MediaGuard guard;
+    try {
+        Yarn_init(kCaption, kWindowWidth, kWindowHeight, false);
+        loadResources();
+        // There is no way out of the loop but a failure; the user's quit is
+        // one ("dYarn system quit.").
+        for (;;) {
+            stepScene();
+            Yarn_flip();
+            Yarn_wait(kFramePeriodMs);
+        }
+    } catch (const std::exception& failure) {
+        Yarn_log(failure);
+    }
+    return 0;
+}
+
+}  // namespace flow

@@ -1,0 +1,74 @@
+#include "dir_ovir/flow/scene.h"
+
+#include "dir_ovir/player/player_data.h"
+#include "dir_ovir/scenes/ending_main.h"
+#include "dir_ovir/scenes/game_main.h"
+#include "dir_ovir/scenes/opening_main.h"
+#include "dir_ovir/scenes/title_main.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<GameState> currentScene;
+std::unique_ptr<PlayerData> playerData;  // one record for the whole run
+std::int32_t currentCode = 0;
+
+// A new scene for a code 1..4; no scene for any other value.
+std::unique_ptr<GameState> makeScene(std::int32_t code)
+{
+    switch (code) {
+    case SceneTitle: return std::make_unique<TitleMain>();
+    case ScenePlay: return std::make_unique<GameMain>(*playerData);
+    case SceneOpening: return std::make_unique<OpeningMain>();
+    case SceneEnding: return std::make_unique<EndingMain>(*playerData);
+    default: return nullptr;
+    }
+}
+
+void replaceScene(std::int32_t code)
+{
+    // The old scene is dropped before the new one is built; it has no closing
+    // step, so whatever it started (music) goes on until the new one changes it.
+    currentScene.reset();
+    currentScene = makeScene(code);
+    currentCode = code;
+}
+
+}  // namespace
+
+void stepScene()
+{
+    if (!currentScene) {
+        playerData = std::make_unique<PlayerData>();
+        replaceScene(SceneTitle);
+    } else {
+        const std::int32_t code = currentScene->getNext();
+        if (code >= SceneTitle && code <= SceneEnding)
+            replaceScene(code);
+    }
+    currentScene->draw();
+    currentScene->move();
+}
+
+GameState* currentSceneForTools()
+{
+    return currentScene.get();
+}
+
+PlayerData* runPlayerDataForTools()
+{
+    return playerData.get();
+}
+
+std::int32_t currentSceneCode()
+{
+    return currentScene ? currentCode : 0;
+}
+
+void startSceneForTools(std::int32_t code)
+{
+    if (!playerData)
+        playerData = std::make_unique<PlayerData>();
+    replaceScene(code);
+}

@@ -1,0 +1,35 @@
+#include "dir_ovir/scenes/title_main.h"
+
+#include "dir_ovir/flow/buttons.h"
+#include "dir_ovir/flow/random.h"
+#include "yarn/yarn.h"
+
+namespace {
+constexpr int kShakeEvery = 5;    // frames between new offsets
+constexpr int kPressAfter = 5;    // a press counts once clock is above this
+}  // namespace
+
+TitleMain::TitleMain()
+{
+    Yarn_stopBgm(0);  // whatever was playing or fading stops at once
+}
+
+void TitleMain::move()
+{
+    ++clock;
+    if (clock % kShakeEvery == 0) {
+        // (r / 11) mod 5 - 3: each offset is one of -3..1, so the line sits on
+        // average a pixel up and to the left of its place.
+        shakeX = static_cast<std::int32_t>((nextRandom() / 11u) % 5u) - 3;
+        shakeY = static_cast<std::int32_t>((nextRandom() / 11u) % 5u) - 3;
+    }
+    if (jumpPushed() && clock > kPressAfter)
+        setNext(SceneOpening);
+}
+
+void TitleMain::draw()
+{
+    Yarn_fillRect(0, 0, 320, 240, 255, 255, 255);
+    Yarn_draw("msg", 32, 32, 0, 0, 256, 64);
+    Yarn_draw("msg", 32 + shakeX, 160 + shakeY, 0, 64, 256, 32);
+}

@@ -1,0 +1,173 @@
+#include "dir_ovir/world/field.h"
+
+#include "dir_ovir/player/player_data.h"
+#include "dir_ovir/scenes/game_main.h"
+#include "yarn/yarn.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr float kStartDefault = 32.0f;     // start position without a Start cell
+constexpr int kFramesPerAnimationStep = 10;
+constexpr int kAnimationFrames = 4;
+// Cells drawn around the one under the camera: enough to cover 20 x 15 cells.
+constexpr int kDrawReachX = 12;
+constexpr int kDrawReachY = 8;
+
+bool inGrid(int x, int y)
+{
+    return x >= 0 && x < kFieldSize && y >= 0 && y < kFieldSize;
+}
+
+std::vector<unsigned char> readWholeFile(const std::string& file)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        throw YarnFailure(file + ": " + std::strerror(errno));
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = std::ferror(in) != 0;
+    const int error = errno;
+    std::fclose(in);
+    if (failed)
+        throw YarnFailure(file + ": " + std::strerror(error));
+    return bytes;
+}
+
+YarnFailure lineFailure(const std::string& file, std::size_t line, const char* what)
+{
+    return YarnFailure(file + ": line " + std::to_string(line) + ": " + what);
+}
+
+}  // namespace
+
+std::int32_t tileCodeOf(unsigned char byte)
+{
+    if (byte == 0)
+        return Unlisted;  // the table's terminator is not a map character
+    const char* found = std::strchr(kTileCharacters, byte);
+    return found ? static_cast<std::int32_t>(found - kTileCharacters) : Unlisted;
+}
+
+Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
+{
+    load(owner.mapFile);
+}
+
+void Field::load(const std::string& file)
+{
+    std::array<std::int32_t, kFieldSize * kFieldSize> fresh{};
+    const std::vector<unsigned char> bytes = readWholeFile(file);
+
+    // Lines end at each line feed; the last byte of every line (the carriage
+    // return of a CR LF line) is not a tile. A file that ends with a line feed
+    // has a last, empty line.
+    std::size_t lineStart = 0;
+    std::size_t row = 0;
+    while (lineStart <= bytes.size() && !bytes.empty()) {
+        std::size_t lineEnd = lineStart;
+        while (lineEnd < bytes.size() && bytes[lineEnd] != '\n')
+            ++lineEnd;
+        const std::size_t length = lineEnd - lineStart;
+        if (length >= 2) {
+            const std::size_t tileCount = length - 1;
+            if (row >= std::size_t(kFieldSize))
+                throw lineFailure(file, row + 1, "more than 128 rows");
+            if (tileCount > std::size_t(kFieldSize))
+                throw lineFailure(file, row + 1, "more than 128 tiles");
+            for (std::size_t column = 0; column < tileCount; ++column)
+                fresh[row * kFieldSize + column] = tileCodeOf(bytes[lineStart + column]);
+        }
+        ++row;
+        lineStart = lineEnd + 1;
+    }
+    tiles = fresh;
+}
+
+Vec2D Field::findStart()
+{
+    Vec2D start(kStartDefault, kStartDefault);
+    for (int y = 0; y < kFieldSize; ++y) {
+        for (int x = 0; x < kFieldSize; ++x) {
+            if (getTile(x, y) == Start) {
+                start = Vec2D(float(kCellSize * x), float(kCellSize * y));
+                clearTile(x, y);
+            }
+        }
+    }
+    return start;
+}
+
+std::int32_t Field::getTile(int x, int y) const
+{
+    return inGrid(x, y) ? tiles[y * kFieldSize + x] : Unlisted;
+}
+
+bool Field::isSolid(int x, int y) const
+{
+    const std::int32_t code = getTile(x, y);
+    return code != Empty && code != Backdrop && code != Platform && !isItem(x, y);
+}
+
+bool Field::isFloor(int x, int y) const
+{
+    const std::int32_t code = getTile(x, y);
+    return code != Empty && code != Backdrop && !isItem(x, y);
+}
+
+bool Field::isItem(int x, int y) const
+{
+    const std::int32_t code = getTile(x, y);
+    return code >= 9 && code != Start;
+}
+
+bool Field::canTake(int x, int y) const
+{
+    return isItem(x, y) && !(getTile(x, y) == HiddenItem && isHiddenItemLocked());
+}
+
+bool Field::isHiddenItemLocked() const
+{
+    return playerData.itemCount() < kHiddenItemUnlockCount;
+}
+
+void Field::clearTile(int x, int y)
+{
+    if (inGrid(x, y))
+        tiles[y * kFieldSize + x] = Empty;
+}
+
+void Field::draw()
+{
+    const Vec2D camera = game.view.getPosition();
+    const int baseX = static_cast<int>(camera.x / float(kCellSize));
+    const int baseY = static_cast<int>(camera.y / float(kCellSize));
+    // The fraction of the camera is dropped before the offset is applied, so
+    // the whole grid scrolls by whole pixels.
+    const int offsetX = static_cast<int>(camera.x);
+    const int offsetY = static_cast<int>(camera.y);
+    const int animation = (frameCount / kFramesPerAnimationStep) % kAnimationFrames;
+    const bool hiddenLocked = isHiddenItemLocked();
+
+    for (int i = -kDrawReachX; i <= kDrawReachX; ++i) {
+        for (int j = -kDrawReachY; j <= kDrawReachY; ++j) {
+            const int x = baseX + i;
+            const int y = baseY + j;
+            if (!inGrid(x, y))
+                continue;
+            const std::int32_t code = tiles[y * kFieldSize + x];
+            const int frame = isItem(x, y) ? 0 : animation;
+            if (hiddenLocked && code == HiddenItem)
+                continue;
+            Yarn_draw("field", kCellSize * x - offsetX + 160, kCellSize * y - offsetY + 120,
+                      kCellSize * code, kCellSize * frame, kCellSize, kCellSize);
+        }
+    }
+}

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs the Debian packages that are missing, and nothing else.
+#   scripts/deps.sh game   what building and playing the game needs
+#   scripts/deps.sh test   that, plus everything the test suite and tools use
+# Quick when everything is there already: no package list is fetched then.
+set -eu
+
+game="cmake ninja-build pkg-config g++ libsdl1.2-compat-dev libsdl-mixer1.2-dev"
+test="$game libvorbis-dev libgtest-dev xvfb xauth xdotool x11-utils wmctrl openbox imagemagick"
+
+case "${1:-game}" in
+  game) wanted=$game ;;
+  test) wanted=$test ;;
+  *) echo "usage: $0 game|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  case "$status" in
+    *" installed") ;;
+    *) missing="$missing $package" ;;
+  esac
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,274 @@
+#include "tests/support/fixture.h"
+
+#include "yarn/yarn.h"
+
+#include <SDL.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+ScratchDir::ScratchDir()
+{
+    previous_ = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "quorvix-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = buffer.data();
+    fs::current_path(path_);
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+void makeDirs(const std::string& path)
+{
+    fs::create_directories(path);
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    const fs::path p(path);
+    if (p.has_parent_path())
+        fs::create_directories(p.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+void put16(std::string& s, unsigned v)
+{
+    s.push_back(char(v & 0xFF));
+    s.push_back(char((v >> 8) & 0xFF));
+}
+
+void put32(std::string& s, std::uint32_t v)
+{
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
+
+std::string bmpHeader(int w, int h, int bits, int paletteSize, std::uint32_t imageSize)
+{
+    const std::uint32_t offset = 14 + 40 + 4 * paletteSize;
+    std::string s = "BM";
+    put32(s, offset + imageSize);
+    put32(s, 0);
+    put32(s, offset);
+    put32(s, 40);
+    put32(s, std::uint32_t(w));
+    put32(s, std::uint32_t(h));
+    put16(s, 1);
+    put16(s, unsigned(bits));
+    put32(s, 0);  // BI_RGB
+    put32(s, imageSize);
+    put32(s, 2835);
+    put32(s, 2835);
+    put32(s, std::uint32_t(paletteSize));
+    put32(s, 0);
+    return s;
+}
+
+}  // namespace
+
+void writeBmp24(const std::string& path, int w, int h, const PixelFn& colour)
+{
+    const int stride = (w * 3 + 3) & ~3;
+    std::string s = bmpHeader(w, h, 24, 0, std::uint32_t(stride * h));
+    for (int y = h - 1; y >= 0; --y) {
+        int written = 0;
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = colour(x, y);
+            s.push_back(char(c & 0xFF));
+            s.push_back(char((c >> 8) & 0xFF));
+            s.push_back(char((c >> 16) & 0xFF));
+            written += 3;
+        }
+        for (; written < stride; ++written)
+            s.push_back('\0');
+    }
+    writeFile(path, s);
+}
+
+void writeBmp8(const std::string& path, int w, int h, const Rgb* palette, int paletteSize,
+               const std::function<int(int x, int y)>& index)
+{
+    const int stride = (w + 3) & ~3;
+    std::string s = bmpHeader(w, h, 8, paletteSize, std::uint32_t(stride * h));
+    for (int i = 0; i < paletteSize; ++i) {
+        s.push_back(char(palette[i] & 0xFF));
+        s.push_back(char((palette[i] >> 8) & 0xFF));
+        s.push_back(char((palette[i] >> 16) & 0xFF));
+        s.push_back('\0');
+    }
+    for (int y = h - 1; y >= 0; --y) {
+        int written = 0;
+        for (int x = 0; x < w; ++x, ++written)
+            s.push_back(char(index(x, y)));
+        for (; written < stride; ++written)
+            s.push_back('\0');
+    }
+    writeFile(path, s);
+}
+
+void writeWav(const std::string& path, int milliseconds)
+{
+    const int rate = 22050;
+    const int samples = rate * milliseconds / 1000;
+    std::string data;
+    for (int i = 0; i < samples; ++i)
+        put16(data, unsigned(((i / 25) % 2 ? 2000 : -2000) & 0xFFFF));
+    std::string s = "RIFF";
+    put32(s, std::uint32_t(36 + data.size()));
+    s += "WAVEfmt ";
+    put32(s, 16);
+    put16(s, 1);
+    put16(s, 1);
+    put32(s, rate);
+    put32(s, rate * 2);
+    put16(s, 2);
+    put16(s, 16);
+    s += "data";
+    put32(s, std::uint32_t(data.size()));
+    s += data;
+    writeFile(path, s);
+}
+
+void writeOgg(const std::string& path, int milliseconds)
+{
+    const int rate = 22050;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, 1, rate, 0.1f);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    std::string out;
+    ogg_page page;
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    while (ogg_stream_flush(&stream, &page)) {
+        out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
+        out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
+    }
+    const int samples = rate * milliseconds / 1000;
+    float** buffer = vorbis_analysis_buffer(&dsp, samples);
+    for (int i = 0; i < samples; ++i)
+        buffer[0][i] = (i / 25) % 2 ? 0.1f : -0.1f;
+    vorbis_analysis_wrote(&dsp, samples);
+    vorbis_analysis_wrote(&dsp, 0);
+    ogg_packet packet;
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+            ogg_stream_packetin(&stream, &packet);
+            while (ogg_stream_pageout(&stream, &page)) {
+                out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
+                out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
+            }
+        }
+    }
+    while (ogg_stream_flush(&stream, &page)) {
+        out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
+        out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    writeFile(path, out);
+}
+
+Rgb tileColour(int code, int frame)
+{
+    return (Rgb(code * 8) << 16) | (Rgb(frame * 60 + 10) << 8) | 0x80;
+}
+
+void writeTestResources(const std::string& map)
+{
+    // Tile sheet: 31 columns x 4 frames of plain colours; column 0 (Empty)
+    // is the key colour, so air shows the background.
+    writeBmp24("resource/image/field.bmp", 31 * 16, 64, [](int x, int y) -> Rgb {
+        const int code = x / 16;
+        return code == 0 ? kKey : tileColour(code, y / 16);
+    });
+    // Character sheet: each 16 x 16 picture its own colour, markers too.
+    writeBmp24("resource/image/tuk.bmp", 96, 32, [](int x, int y) -> Rgb {
+        if (x == 0 && y == 0)
+            return kKey;
+        if (y >= 16 && x >= 80)
+            return x < 84 ? 0x101010 : 0x202020;  // markers (not taken, taken)
+        return (Rgb(0x30 + 0x10 * (x / 16)) << 16) | (Rgb(0x40 + 0x40 * (y / 16)) << 8) | 0x01;
+    });
+    // Message sheet: 512 x 1920; each region a colour of its own.
+    writeBmp24("resource/image/msg.bmp", 512, 1920, [](int x, int y) -> Rgb {
+        if (x == 0 && y == 0)
+            return kKey;
+        if (x >= 256)
+            return 0x00A000 | Rgb(y / 96);  // item panel k-10 has blue = k-10
+        return 0x0000C0 | (Rgb(y / 32 & 0xFF) << 16);
+    });
+    for (const char* name : {"heal", "itemget", "itemget2", "damage", "jump"})
+        writeWav(std::string("resource/sound/") + name + ".wav", 60);
+    writeOgg("resource/sound/tuk1.ogg", 2000);
+    writeOgg("resource/sound/tuk2.ogg", 2000);
+    // Font: digits 5 px wide, '/' 3 px wide, all 8 px high, solid black on the
+    // green key colour but for a one-pixel green border on the right.
+    for (int code = '/'; code <= '9'; ++code) {
+        const int w = code == '/' ? 3 : 5;
+        writeBmp24("resource/font/" + std::to_string(code) + ".bmp", w, 8,
+                   [w](int x, int) -> Rgb { return x == w - 1 ? 0x00FF00 : 0x000000; });
+    }
+    if (!map.empty())
+        writeFile("resource/dat/field.dat", map);
+}
+
+void startYarn()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Yarn_init("Quorvix 2007", 320, 240, false);
+}
+
+std::string crlf(const std::string& rowsWithLf)
+{
+    std::string out;
+    for (const char c : rowsWithLf) {
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out.push_back(c);
+    }
+    if (!out.empty() && out.back() != '\n')
+        out += "\r\n";
+    return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,58 @@
+// Test fixtures: a scratch working folder, small resource files written by the
+// test itself, and the media layer started headless (SDL's dummy drivers).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+// Makes a fresh folder, changes into it, and removes it again at the end.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+using Rgb = std::uint32_t;  // 0xRRGGBB
+using PixelFn = std::function<Rgb(int x, int y)>;
+
+// A 24-bit BMP of w x h pixels, pixel (x, y) = colour(x, y).
+void writeBmp24(const std::string& path, int w, int h, const PixelFn& colour);
+// An 8-bit palette BMP: palette[i] for each index, index(x, y) per pixel.
+void writeBmp8(const std::string& path, int w, int h, const Rgb* palette, int paletteSize,
+               const std::function<int(int x, int y)>& index);
+// A short 16-bit mono PCM WAV (a quiet square wave).
+void writeWav(const std::string& path, int milliseconds);
+// A short mono OGG Vorbis stream (a quiet square wave), for music.
+void writeOgg(const std::string& path, int milliseconds);
+// Writes bytes to a file, making its folders.
+void writeFile(const std::string& path, const std::string& bytes);
+void makeDirs(const std::string& path);
+
+// Colours of the fixture sheets (top-left pixel of each is kKey).
+constexpr Rgb kKey = 0xFF00FF;
+// Colour of tile code k, animation frame f in the fixture tile sheet.
+Rgb tileColour(int code, int frame);
+
+// Writes resource/ under the working folder: the three sheets (plain colour
+// regions, see fixture.cpp), the five effects, both music files, a small font
+// of digits and '/', and the map given (CR LF lines) or none when empty.
+void writeTestResources(const std::string& map = "");
+
+// Sets SDL's dummy video and audio drivers (unless the caller set drivers)
+// and runs Yarn_init for the game's 320 x 240 window.
+void startYarn();
+
+// A map text of CR LF lines from rows given with '\n' between them.
+std::string crlf(const std::string& rowsWithLf);
+
+}  // namespace testing_support

@@ -1,0 +1,24 @@
+// State shared between the media layer's own source files. Not for the game.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace yarn_detail {
+
+// The window surface: target of every draw, the flip and the screenshot.
+extern SDL_Surface* screen;
+// Window size given to Yarn_init.
+extern int videoWidth;
+extern int videoHeight;
+
+// Input (input.cpp): opened by Yarn_init, closed by Yarn_quit.
+void openJoystick();
+void closeJoystick();
+void sampleInput();
+
+// Sound (sound.cpp): released by Yarn_quit while the device is still open.
+void releaseSounds();
+
+}  // namespace yarn_detail

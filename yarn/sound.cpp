@@ -1,0 +1,116 @@
+// Sound effects in a keyed store, and the one music stream.
+#include "yarn/internal.h"
+#include "yarn/yarn.h"
+#include "yarn/yarn_seams.h"
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<std::string, Mix_Chunk*, std::less<>> soundStore;
+Mix_Music* currentBgm = nullptr;
+std::function<void(const YarnSoundCall&)> observer;
+
+void report(YarnSoundCall::Kind kind, std::string_view name, int value)
+{
+    if (observer)
+        observer(YarnSoundCall{kind, std::string(name), value});
+}
+
+void releaseBgm()
+{
+    Mix_HaltMusic();
+    Mix_FreeMusic(currentBgm);
+    currentBgm = nullptr;
+}
+
+}  // namespace
+
+namespace yarn_detail {
+
+void releaseSounds()
+{
+    if (currentBgm) {
+        Mix_FreeMusic(currentBgm);
+        currentBgm = nullptr;
+    }
+    for (auto& entry : soundStore)
+        Mix_FreeChunk(entry.second);
+    soundStore.clear();
+}
+
+}  // namespace yarn_detail
+
+void Yarn_setSoundObserver(std::function<void(const YarnSoundCall&)> replacement)
+{
+    observer = std::move(replacement);
+}
+
+void Yarn_loadWAV(std::string_view key, std::string_view file)
+{
+    if (soundStore.find(key) != soundStore.end())
+        throw YarnFailure("Yarn_loadWAV: Has exist key: " + std::string(key));
+    const std::string path(file);
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk)
+        throw YarnFailure(std::string("Yarn_loadWAV: ") + SDL_GetError() + " (" + path + ")");
+    soundStore.emplace(std::string(key), chunk);
+}
+
+void Yarn_playWAV(std::string_view key, int loops)
+{
+    report(YarnSoundCall::Wav, key, loops);
+    const auto found = soundStore.find(key);
+    if (found == soundStore.end())
+        throw YarnFailure("Yarn_playWAV: Has exist key: " + std::string(key));
+    // With every channel busy the effect is simply not heard.
+    Mix_PlayChannelTimed(-1, found->second, loops, -1);
+}
+
+void Yarn_playBgm(std::string_view file, int loops, int fadeInMs)
+{
+    report(YarnSoundCall::BgmPlay, file, loops);
+    if (currentBgm)
+        releaseBgm();
+    currentBgm = Mix_LoadMUS(std::string(file).c_str());
+    if (!currentBgm)
+        throw YarnFailure(std::string("Yarn_playBgm: ") + SDL_GetError());
+    const int started = fadeInMs <= 0 ? Mix_PlayMusic(currentBgm, loops)
+                                      : Mix_FadeInMusic(currentBgm, loops, fadeInMs);
+    if (started != 0)
+        throw YarnFailure(std::string("Yarn_playBgm: ") + SDL_GetError());
+}
+
+void Yarn_stopBgm(int fadeOutMs)
+{
+    report(YarnSoundCall::BgmStop, "", fadeOutMs);
+    if (!currentBgm)
+        return;
+    if (fadeOutMs > 0)
+        Mix_FadeOutMusic(fadeOutMs);  // stays loaded until replaced or stopped with 0
+    else
+        releaseBgm();
+}
+
+bool Yarn_bgmLoaded()
+{
+    return currentBgm != nullptr;
+}
+
+bool Yarn_bgmPlaying()
+{
+    return Mix_PlayingMusic() != 0;
+}
+
+bool Yarn_bgmFadingOut()
+{
+    return Mix_FadingMusic() == MIX_FADING_OUT;
+}
+
+bool Yarn_hasSound(std::string_view key)
+{
+    return soundStore.find(key) != soundStore.end();
+}

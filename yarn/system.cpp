@@ -1,0 +1,258 @@
+// Start-up, shutdown, the log, the flip and the frame pacing with its hot keys.
+#include "yarn/internal.h"
+#include "yarn/yarn.h"
+#include "yarn/yarn_seams.h"
+
+#include <SDL_mixer.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace yarn_detail {
+SDL_Surface* screen = nullptr;
+int videoWidth = 0;
+int videoHeight = 0;
+}  // namespace yarn_detail
+
+using yarn_detail::screen;
+
+namespace {
+
+constexpr const char* kLogFile = "run.log";
+constexpr const char* kIconFile = "resource/yarn.bmp";
+constexpr const char* kScreenshotFile = "screenshot.bmp";
+// Waits longer than this are taken for a clock that went backwards.
+constexpr std::uint32_t kLongestWaitMs = 9999;
+
+constexpr int kKeyEscape = 27;
+constexpr int kKeyF5 = 286;
+constexpr int kKeyF9 = 290;
+constexpr int kKeyF10 = 291;
+constexpr int kKeyF12 = 293;
+
+int videoDepth = 0;
+Uint32 videoFlags = 0;
+SDL_Surface* scratch = nullptr;
+bool initialised = false;
+bool audioOpen = false;
+bool quitRequested = false;
+std::uint32_t lastTick = 0;  // 0: no frame waited yet
+
+class SdlClock : public YarnClock {
+public:
+    std::uint32_t ticks() override { return SDL_GetTicks(); }
+    void delay(std::uint32_t ms) override { SDL_Delay(ms); }
+};
+SdlClock sdlClock;
+YarnClock* clock = &sdlClock;
+
+// The failure of a file operation: the file's name and the system's reason.
+YarnFailure fileFailure(const char* file, int error)
+{
+    return YarnFailure(std::string(file) + ": " + std::strerror(error));
+}
+
+void writeAll(std::FILE* out, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+}  // namespace
+
+void Yarn_setClock(YarnClock* replacement)
+{
+    clock = replacement ? replacement : &sdlClock;
+}
+
+void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
+{
+    if (initialised)
+        return;
+    yarn_detail::videoWidth = width;
+    yarn_detail::videoHeight = height;
+    videoDepth = 0;
+    videoFlags = SDL_DOUBLEBUF;
+    if (fullScreen)
+        videoFlags |= SDL_FULLSCREEN;
+
+    // Full screen scales the 320x240 picture up; keep its pixels sharp unless
+    // the user asked for another scaling.
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+        throw YarnFailure("Yarn_init: Couldn't initialize SDL");
+
+    screen = SDL_SetVideoMode(width, height, videoDepth, videoFlags);
+    if (!screen)
+        throw YarnFailure("Yarn_init: Couldn't set video mode");
+
+    const std::string title(caption);
+    SDL_WM_SetCaption(title.c_str(), nullptr);
+
+    // A missing or unreadable icon leaves the platform's default icon.
+    if (SDL_Surface* icon = SDL_LoadBMP(kIconFile)) {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
+
+    scratch = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+    if (!scratch)
+        throw YarnFailure("Yarn_init: Couldn't set video mode");
+
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0)
+        throw YarnFailure(std::string("Yarn_init: ") + SDL_GetError());
+    audioOpen = true;
+
+    std::FILE* log = std::fopen(kLogFile, "w");
+    if (!log)
+        throw fileFailure(kLogFile, errno);
+    std::fclose(log);
+
+    yarn_detail::openJoystick();
+    loadFont();
+    initialised = true;
+}
+
+void Yarn_quit()
+{
+    yarn_detail::closeJoystick();
+    if (audioOpen) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        yarn_detail::releaseSounds();
+        Mix_CloseAudio();
+        audioOpen = false;
+    }
+    SDL_Quit();
+}
+
+void Yarn_log(const std::exception& failure)
+{
+    const std::string line = std::string(failure.what()) + "\n";
+    writeAll(stdout, line);
+    std::fflush(stdout);
+
+    std::FILE* log = std::fopen(kLogFile, "a");
+    if (!log)
+        throw fileFailure(kLogFile, errno);
+    writeAll(log, line);
+    const bool written = !std::ferror(log);
+    const int error = errno;
+    if (std::fclose(log) != 0 || !written)
+        throw fileFailure(kLogFile, written ? errno : error);
+}
+
+void Yarn_flip()
+{
+    SDL_Flip(screen);
+}
+
+void Yarn_wait(std::uint32_t periodMs)
+{
+    if (lastTick == 0)
+        lastTick = clock->ticks();
+    for (;;) {
+        const std::uint32_t now = clock->ticks();
+        // Unsigned on purpose: a late frame wraps to a huge number.
+        const std::uint32_t remaining = lastTick + periodMs - now;
+        if (remaining >= 1 && remaining <= kLongestWaitMs) {
+            clock->delay(1);
+            continue;
+        }
+        lastTick = now;
+        break;
+    }
+
+    yarn_detail::sampleInput();
+
+    // Keys are read from SDL's key state, which this draining updates for the
+    // next frame's sampling; of the events only the window's close counts.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            quitRequested = true;
+    }
+
+    if (Yarn_keyPushed(kKeyF5))
+        SDL_WM_IconifyWindow();
+    if (Yarn_keyPushed(kKeyF9))
+        Yarn_toggleFullScreen();
+    if (Yarn_keyPushed(kKeyF10))
+        Yarn_toggleCursor();
+    if (Yarn_keyPushed(kKeyF12))
+        SDL_SaveBMP(screen, kScreenshotFile);  // a failed screenshot is ignored
+    if (Yarn_keyDown(kKeyEscape))
+        quitRequested = true;
+
+    if (quitRequested)
+        throw YarnFailure("dYarn system quit.");
+}
+
+void Yarn_toggleFullScreen()
+{
+    SDL_UpperBlit(screen, nullptr, scratch, nullptr);
+    videoFlags ^= SDL_FULLSCREEN;
+    SDL_Surface* next = SDL_SetVideoMode(yarn_detail::videoWidth, yarn_detail::videoHeight,
+                                         videoDepth, videoFlags);
+    if (!next) {
+        // Keep the mode we had: set it again and go on with the old picture.
+        videoFlags ^= SDL_FULLSCREEN;
+        next = SDL_SetVideoMode(yarn_detail::videoWidth, yarn_detail::videoHeight, videoDepth,
+                                videoFlags);
+        if (!next)
+            throw YarnFailure("Yarn_toggleFullScreen: Couldn't set video mode");
+    }
+    screen = next;
+    SDL_UpperBlit(scratch, nullptr, screen, nullptr);
+}
+
+void Yarn_toggleCursor()
+{
+    if (SDL_ShowCursor(SDL_QUERY) == 1)
+        SDL_ShowCursor(SDL_DISABLE);
+    else
+        SDL_ShowCursor(SDL_ENABLE);
+}
+
+std::int64_t Yarn_readPixel(int x, int y)
+{
+    if (!screen || x < 0 || y < 0 || x >= screen->w || y >= screen->h)
+        return -1;
+    SDL_LockSurface(screen);
+    const int bpp = screen->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch + x * bpp;
+    Uint32 value = 0;
+    switch (bpp) {
+    case 1: value = *p; break;
+    case 2: value = *reinterpret_cast<const Uint16*>(p); break;
+    case 3: value = p[0] | (p[1] << 8) | (p[2] << 16); break;
+    default: value = *reinterpret_cast<const Uint32*>(p); break;
+    }
+    SDL_UnlockSurface(screen);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, screen->format, &r, &g, &b);
+    return (std::int64_t(r) << 16) | (g << 8) | b;
+}
+
+bool Yarn_saveScreen(const std::string& file)
+{
+    return screen && SDL_SaveBMP(screen, file.c_str()) == 0;
+}
+
+int Yarn_screenWidth()
+{
+    return screen ? screen->w : 0;
+}
+
+int Yarn_screenHeight()
+{
+    return screen ? screen->h : 0;
+}
+
+bool Yarn_cursorShown()
+{
+    return SDL_ShowCursor(SDL_QUERY) == 1;
+}

@@ -1,0 +1,111 @@
+// Seams of the media layer for tests and developer tools. The shipped game
+// never includes this header: it reads SDL alone. Tests and the headless
+// tools replace the input source and the clock, watch the sound calls and
+// read back the window surface, all without an X server.
+#pragma once
+
+#include "yarn/yarn.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Where the sampling step reads key, button and axis states from.
+class YarnInputSource {
+public:
+    virtual ~YarnInputSource() = default;
+    // Called at the start of every sampling, before any state is read.
+    virtual void update() {}
+    // Whether the key with this SDL 1.2 code (0..322) is down.
+    virtual bool keyDown(int code) = 0;
+    // Whether a joystick is attached, its button count, and its states.
+    virtual bool hasJoystick() = 0;
+    virtual int buttonCount() = 0;
+    virtual bool buttonDown(int button) = 0;
+    virtual std::int16_t axis(int axis) = 0;
+};
+
+// An input source whose states a test or tool sets by hand between frames.
+class YarnManualInput : public YarnInputSource {
+public:
+    bool keys[KEY_COUNT] = {};
+    bool joystick = false;
+    std::vector<bool> buttons;
+    std::int16_t axes[2] = {0, 0};
+
+    bool keyDown(int code) override { return code >= 0 && code < KEY_COUNT && keys[code]; }
+    bool hasJoystick() override { return joystick; }
+    int buttonCount() override { return joystick ? static_cast<int>(buttons.size()) : 0; }
+    bool buttonDown(int button) override
+    {
+        return button >= 0 && button < static_cast<int>(buttons.size()) && buttons[button];
+    }
+    std::int16_t axis(int a) override { return (a == 0 || a == 1) ? axes[a] : 0; }
+};
+
+// Replaces the input source; nullptr goes back to SDL. The button tables are
+// remade for the new source's button count, all released.
+void Yarn_setInputSource(YarnInputSource* source);
+
+// The clock the frame pacing reads and sleeps through.
+class YarnClock {
+public:
+    virtual ~YarnClock() = default;
+    virtual std::uint32_t ticks() = 0;
+    virtual void delay(std::uint32_t ms) = 0;
+};
+
+// A clock that only moves when it is told to: delay() advances it at once, so
+// a paced loop runs as fast as the machine allows.
+class YarnManualClock : public YarnClock {
+public:
+    std::uint32_t now = 1000;
+    std::vector<std::uint32_t> delays;  // every delay asked for, in order
+    bool recordDelays = false;
+    std::uint32_t ticks() override { return now; }
+    void delay(std::uint32_t ms) override
+    {
+        if (recordDelays)
+            delays.push_back(ms);
+        now += ms;
+    }
+};
+
+// Replaces the pacing clock; nullptr goes back to SDL's ticks and delay.
+void Yarn_setClock(YarnClock* clock);
+
+// One sound call of the game, as the media layer received it.
+struct YarnSoundCall {
+    enum Kind { Wav, BgmPlay, BgmStop } kind;
+    std::string name;  // effect key or music file; empty for a stop
+    int value;         // loops for Wav and BgmPlay, fade-out ms for BgmStop
+};
+// Called for every Yarn_playWAV, Yarn_playBgm and Yarn_stopBgm, before it acts.
+void Yarn_setSoundObserver(std::function<void(const YarnSoundCall&)> observer);
+
+// Whether music is loaded (currentBgm) and whether SDL_mixer is playing it.
+bool Yarn_bgmLoaded();
+bool Yarn_bgmPlaying();
+// Whether SDL_mixer is fading the music out right now.
+bool Yarn_bgmFadingOut();
+
+// The window surface, read back: pixel (x, y) as 0xRRGGBB, or -1 outside.
+std::int64_t Yarn_readPixel(int x, int y);
+// Saves the window surface as a BMP file; false when the save fails.
+bool Yarn_saveScreen(const std::string& file);
+// Window surface size in pixels.
+int Yarn_screenWidth();
+int Yarn_screenHeight();
+// Whether the mouse cursor is shown.
+bool Yarn_cursorShown();
+// The button count read when the joystick was opened (0 without one).
+int Yarn_buttonCount();
+// Whether the stores hold a key (for asset checks).
+bool Yarn_hasImage(std::string_view key);
+bool Yarn_hasSound(std::string_view key);
+// Number of glyphs in the font store and whether one is there for a code.
+int Yarn_glyphCount();
+bool Yarn_hasGlyph(int code);
+// Size of a stored picture; false when the key is not stored.
+bool Yarn_imageSize(std::string_view key, int& width, int& height);
