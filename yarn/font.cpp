@@ -47,7 +47,8 @@ void loadFont()
         if (!yarn_detail::isGlyphFile(name))
             continue;
         const std::string path = std::string(kFontFolder) + "/" + name;
-        SDL_Surface* glyph = SDL_LoadBMP(path.c_str());
+        SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+        SDL_Surface* glyph = in ? SDL_LoadBMP_RW(in, 1) : nullptr;
         if (!glyph)
             throw YarnFailure(std::string("loadFont: ") + SDL_GetError());
         SDL_SetColorKey(glyph, kColourKeyFlags, SDL_MapRGB(glyph->format, 0, 255, 0));

@@ -38,7 +38,10 @@ void Yarn_loadBMP(std::string_view key, std::string_view file, int red, int gree
     if (imageStore.find(key) != imageStore.end())
         throw YarnFailure("Yarn_loadBMP: Has exist key: " + std::string(key));
 
-    SDL_Surface* picture = SDL_LoadBMP(std::string(file).c_str());
+    // SDL_LoadBMP opens the file itself; opening it here first keeps SDL's
+    // own reason ("Couldn't open FILE") as the error text.
+    SDL_RWops* in = SDL_RWFromFile(std::string(file).c_str(), "rb");
+    SDL_Surface* picture = in ? SDL_LoadBMP_RW(in, 1) : nullptr;
     if (!picture)
         throw YarnFailure(std::string("Yarn_loadBMP: ") + SDL_GetError());
 

@@ -54,7 +54,8 @@ void Yarn_loadWAV(std::string_view key, std::string_view file)
     if (soundStore.find(key) != soundStore.end())
         throw YarnFailure("Yarn_loadWAV: Has exist key: " + std::string(key));
     const std::string path(file);
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
     if (!chunk)
         throw YarnFailure(std::string("Yarn_loadWAV: ") + SDL_GetError() + " (" + path + ")");
     soundStore.emplace(std::string(key), chunk);
