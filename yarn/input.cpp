@@ -111,6 +111,11 @@ void sampleInput()
 
 }  // namespace yarn_detail
 
+void Yarn_sampleInput()
+{
+    yarn_detail::sampleInput();
+}
+
 void Yarn_setInputSource(YarnInputSource* replacement)
 {
     source = replacement ? replacement : &sdlInput;

@@ -48,6 +48,11 @@ public:
 // remade for the new source's button count, all released.
 void Yarn_setInputSource(YarnInputSource* source);
 
+// The sampling step of Yarn_wait alone: copies the key, button and stick
+// states into their "before" tables and reads new ones from the input source.
+// For tools that step the game without pacing or window events.
+void Yarn_sampleInput();
+
 // The clock the frame pacing reads and sleeps through.
 class YarnClock {
 public:
