@@ -2,16 +2,20 @@
 # Installs the Debian packages that are missing, and nothing else.
 #   scripts/deps.sh game   what building and playing the game needs
 #   scripts/deps.sh test   that, plus everything the test suite and tools use
+#   scripts/deps.sh bench  that, plus the benchmark library, valgrind and python3
 # Quick when everything is there already: no package list is fetched then.
 set -eu
 
 game="cmake ninja-build pkg-config g++ libsdl1.2-compat-dev libsdl-mixer1.2-dev"
-test="$game libvorbis-dev libgtest-dev xvfb xauth xdotool x11-utils wmctrl openbox imagemagick"
+test="$game libvorbis-dev libpng-dev libgtest-dev xvfb xauth xdotool x11-utils wmctrl openbox imagemagick libxfixes-dev"
+
+bench="$test libbenchmark-dev valgrind python3"
 
 case "${1:-game}" in
   game) wanted=$game ;;
   test) wanted=$test ;;
-  *) echo "usage: $0 game|test" >&2; exit 2 ;;
+  bench) wanted=$bench ;;
+  *) echo "usage: $0 game|test|bench" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -4,6 +4,7 @@
 #include "yarn/yarn_seams.h"
 
 #include <map>
+#include <vector>
 #include <string>
 
 using yarn_detail::screen;
@@ -15,6 +16,7 @@ constexpr Uint32 kColourKeyFlags = 0x5000;
 
 // Pictures are only ever added and never freed: they live until exit.
 std::map<std::string, SDL_Surface*, std::less<>> imageStore;
+std::vector<YarnDrawCall>* recorder = nullptr;
 
 Uint32 topLeftPixel(SDL_Surface* picture)
 {
@@ -87,6 +89,9 @@ void Yarn_draw(std::string_view key, int x, int y, int sx, int sy, int sw, int s
 
     SDL_Rect source = {Sint16(left), Sint16(top), Uint16(right - left), Uint16(bottom - top)};
     SDL_Rect target = {Sint16(x), Sint16(y), 0, 0};
+    if (recorder)
+        recorder->push_back({false, picture, found->first.c_str(), source.x, source.y, source.w,
+                             source.h, target.x, target.y, 0});
     SDL_BlitSurface(picture, &source, screen, &target);  // a failed copy is ignored
 }
 
@@ -97,8 +102,15 @@ void Yarn_fillRect(int x, int y, int w, int h, int red, int green, int blue)
         h = yarn_detail::videoHeight;
     }
     SDL_Rect area = {Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
-    SDL_FillRect(screen, &area,
-                 SDL_MapRGB(screen->format, Uint8(red), Uint8(green), Uint8(blue)));
+    const Uint32 colour = SDL_MapRGB(screen->format, Uint8(red), Uint8(green), Uint8(blue));
+    if (recorder)
+        recorder->push_back({true, nullptr, "", 0, 0, area.w, area.h, area.x, area.y, colour});
+    SDL_FillRect(screen, &area, colour);
+}
+
+void Yarn_setDrawRecorder(std::vector<YarnDrawCall>* calls)
+{
+    recorder = calls;
 }
 
 bool Yarn_hasImage(std::string_view key)

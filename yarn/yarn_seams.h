@@ -112,5 +112,18 @@ bool Yarn_hasSound(std::string_view key);
 // Number of glyphs in the font store and whether one is there for a code.
 int Yarn_glyphCount();
 bool Yarn_hasGlyph(int code);
+// One copy or fill as the media layer handed it to SDL, after the cut to the
+// picture: for benchmarks that replay a frame's blits straight to SDL.
+struct YarnDrawCall {
+    bool fill;
+    void* picture;    // the stored picture (an SDL surface); null for a fill
+    const char* key;  // its key in the picture store; "" for a fill
+    int sx, sy, w, h;  // source rectangle (the fill's size for a fill)
+    int x, y;          // window position
+    std::uint32_t colour;  // the fill's mapped pixel value
+};
+// Appends every later Yarn_draw and Yarn_fillRect to calls; nullptr stops it.
+void Yarn_setDrawRecorder(std::vector<YarnDrawCall>* calls);
+
 // Size of a stored picture; false when the key is not stored.
 bool Yarn_imageSize(std::string_view key, int& width, int& height);
