@@ -1,0 +1,111 @@
+// The opening: the strip rises to its music, faster with down held; it ends
+// by itself once the strip has passed, or on a press once its clock is past 5.
+#include "dir_ovir/scenes/opening_main.h"
+#include "tests/player/bench.h"
+
+#include <gtest/gtest.h>
+
+using namespace bench;
+
+namespace {
+
+void move(GameState& scene)
+{
+    Yarn_sampleInput();
+    scene.move();
+}
+
+constexpr std::int64_t kStripTop = 0x0500C0;  // the first band of the strip's region
+
+}  // namespace
+
+TEST(OpeningScene, EndsByItselfOnceTheStripHasPassed)
+{
+    MediaBench b;
+    struct Case {
+        const char* name;
+        int downFrames;  // down held in the first frames
+        int lastFrame;   // the frame whose move asks for play
+    };
+    const Case cases[] = {
+        {"no key", 0, 1971},             // 1971 / 3 = 657 is the first above 656
+        {"down held", 100000, 329},      // clock 6 per frame: 1974 after 329
+        {"down for 100 frames", 100, 1471},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.releaseAll();
+        b.clearSounds();
+        OpeningMain opening;
+        ASSERT_EQ(b.sounds.size(), 1u);
+        EXPECT_EQ(b.sounds[0].kind, YarnSoundCall::BgmPlay);
+        EXPECT_EQ(b.sounds[0].name, "resource/sound/tuk2.ogg");
+        EXPECT_EQ(b.sounds[0].value, -1);
+        int frame = 0;
+        while (opening.getNext() == 0 && frame < 5000) {
+            ASSERT_TRUE(Yarn_bgmPlaying()) << "frame " << frame;
+            ++frame;
+            b.input.keys[kDown] = frame <= c.downFrames;
+            move(opening);
+        }
+        EXPECT_EQ(frame, c.lastFrame);
+        EXPECT_EQ(opening.getNext(), 2);
+        EXPECT_FALSE(Yarn_bgmLoaded());
+        EXPECT_EQ(b.count(YarnSoundCall::BgmStop), 1);
+    }
+}
+
+TEST(OpeningScene, APressSkipsOnceTheClockIsPastFive)
+{
+    MediaBench b;
+    struct Case {
+        bool downHeld;
+        int pressFrame;
+        bool skips;
+    };
+    for (const Case c : {Case{false, 5, false}, Case{false, 6, true}, Case{true, 1, true}}) {
+        SCOPED_TRACE("press in frame " + std::to_string(c.pressFrame) +
+                     (c.downHeld ? ", down held" : ""));
+        b.releaseAll();
+        OpeningMain opening;
+        b.input.keys[kDown] = c.downHeld;
+        for (int frame = 1; frame <= c.pressFrame; ++frame) {
+            b.input.keys[kZ] = frame == c.pressFrame;
+            move(opening);
+        }
+        EXPECT_EQ(opening.getNext(), c.skips ? 2 : 0);
+        EXPECT_EQ(Yarn_bgmLoaded(), !c.skips);
+    }
+}
+
+TEST(OpeningScene, TheStripRisesAPixelEveryThreeFrames)
+{
+    MediaBench b;
+    OpeningMain opening;
+    opening.draw();  // before the first move: nothing of it shows
+    for (int y = 0; y < 240; y += 8)
+        EXPECT_EQ(b.pixel(160, y), kWhite) << "row " << y;
+    EXPECT_EQ(b.pixel(160, 239), kWhite);
+
+    struct Row {
+        int moves, top;
+    };
+    int moved = 0;
+    for (const Row r : {Row{300, 140}, Row{302, 140}, Row{303, 139}, Row{1800, 240 - 600}}) {
+        SCOPED_TRACE(std::to_string(r.moves) + " moves");
+        for (; moved < r.moves; ++moved)
+            move(opening);
+        opening.draw();
+        if (r.top >= 0) {
+            EXPECT_EQ(b.pixel(32, r.top), kStripTop);
+            EXPECT_EQ(b.pixel(287, r.top), kStripTop);
+            EXPECT_EQ(b.pixel(32, r.top - 1), kWhite);
+            EXPECT_EQ(b.pixel(31, r.top), kWhite);
+            EXPECT_EQ(b.pixel(288, r.top), kWhite);
+        } else {
+            // The strip's last band, 416 rows below its top.
+            EXPECT_EQ(b.pixel(32, r.top + 415), 0x1100C0);
+            EXPECT_EQ(b.pixel(32, r.top + 416), kWhite);
+        }
+    }
+}
