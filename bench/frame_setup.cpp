@@ -35,6 +35,22 @@ bool airBlock(const Field& field, int x, int y)
     return true;
 }
 
+// The player's moving parts, between the player and the saved copy (they
+// share the member names).
+template <class From, class To>
+void copyBody(const From& from, To& to)
+{
+    to.position = from.position;
+    to.velocity = from.velocity;
+    to.state = from.state;
+    to.stateTimer = from.stateTimer;
+    to.frameCount = from.frameCount;
+    to.direction = from.direction;
+    to.life = from.life;
+    to.airJumps = from.airJumps;
+    to.lastItem = from.lastItem;
+}
+
 }  // namespace
 
 const char* frameKindName(FrameKind kind)
@@ -96,16 +112,8 @@ PlayFrame::PlayFrame(FrameKind kind) : game_(std::make_unique<GameMain>(data_))
     }
     game_->view.setPosition(Vec2D(float(cx * kCellSize), float(cy * kCellSize)));
 
-    saved_.position = player.position;
-    saved_.velocity = player.velocity;
+    copyBody(player, saved_);
     saved_.camera = game_->view.getPosition();
-    saved_.state = player.state;
-    saved_.stateTimer = player.stateTimer;
-    saved_.frameCount = player.frameCount;
-    saved_.direction = player.direction;
-    saved_.life = player.life;
-    saved_.airJumps = player.airJumps;
-    saved_.lastItem = player.lastItem;
     saved_.fieldFrames = field.frameCount;
 
     Yarn_setDrawRecorder(&calls_);
@@ -115,16 +123,7 @@ PlayFrame::PlayFrame(FrameKind kind) : game_(std::make_unique<GameMain>(data_))
 
 void PlayFrame::restore()
 {
-    Player& player = game_->player;
-    player.position = saved_.position;
-    player.velocity = saved_.velocity;
-    player.state = saved_.state;
-    player.stateTimer = saved_.stateTimer;
-    player.frameCount = saved_.frameCount;
-    player.direction = saved_.direction;
-    player.life = saved_.life;
-    player.airJumps = saved_.airJumps;
-    player.lastItem = saved_.lastItem;
+    copyBody(saved_, game_->player);
     game_->field.frameCount = saved_.fieldFrames;
     game_->view.setPosition(saved_.camera);
 }
