@@ -7,19 +7,21 @@
 #include "dir_ovir/scenes/title_main.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 std::unique_ptr<GameState> currentScene;
 std::unique_ptr<PlayerData> playerData;  // one record for the whole run
 std::int32_t currentCode = 0;
+std::string playMap = kMapFile;  // only tools change it
 
 // A new scene for a code 1..4; no scene for any other value.
 std::unique_ptr<GameState> makeScene(std::int32_t code)
 {
     switch (code) {
     case SceneTitle: return std::make_unique<TitleMain>();
-    case ScenePlay: return std::make_unique<GameMain>(*playerData);
+    case ScenePlay: return std::make_unique<GameMain>(*playerData, playMap);
     case SceneOpening: return std::make_unique<OpeningMain>();
     case SceneEnding: return std::make_unique<EndingMain>(*playerData);
     default: return nullptr;
@@ -35,9 +37,9 @@ void replaceScene(std::int32_t code)
     currentCode = code;
 }
 
-}  // namespace
-
-void stepScene()
+// Replaces the scene when it asked for another, or makes the run's record and
+// the title on the first call.
+void switchScene()
 {
     if (!currentScene) {
         playerData = std::make_unique<PlayerData>();
@@ -47,8 +49,28 @@ void stepScene()
         if (code >= SceneTitle && code <= SceneEnding)
             replaceScene(code);
     }
+}
+
+}  // namespace
+
+void stepScene()
+{
+    switchScene();
     currentScene->draw();
     currentScene->move();
+}
+
+void stepSceneForTools(bool draw)
+{
+    switchScene();
+    if (draw)
+        currentScene->draw();
+    currentScene->move();
+}
+
+void setPlayMapForTools(std::string mapFile)
+{
+    playMap = std::move(mapFile);
 }
 
 GameState* currentSceneForTools()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class PlayerData;
 
@@ -42,3 +43,10 @@ GameState* currentSceneForTools();
 PlayerData* runPlayerDataForTools();
 std::int32_t currentSceneCode();
 void startSceneForTools(std::int32_t code);
+
+// For tools: the map file every play scene made from now on loads, in place
+// of the shipped one. The game itself never calls it.
+void setPlayMapForTools(std::string mapFile);
+// For tools: one scene step like stepScene, with the drawing left out when
+// draw is false (for measuring the logic alone).
+void stepSceneForTools(bool draw);

@@ -6,7 +6,15 @@
 #   xvfb_press KEY [SEC]  holds a key long enough for a frame to sample it
 #   xvfb_close WINDOW     asks the window to close (the close button)
 #   xvfb_shot FILE.png    saves the whole screen
-# Needs xvfb, openbox, xdotool, wmctrl and imagemagick (scripts/deps.sh test).
+#   xvfb_grab WINDOW FILE saves what a window shows
+#   xvfb_wait_for SECONDS COMMAND...
+#                         runs COMMAND every 0.1 s until it succeeds; fails
+#                         after SECONDS
+#   xvfb_same_image A B   whether two pictures have the same pixels
+#   xvfb_all_white FILE [WxH+X+Y]
+#                         whether a picture (or a part of it) is all white
+# Needs xvfb, openbox, xdotool, wmctrl, x11-utils and imagemagick
+# (scripts/deps.sh test).
 
 XVFB_PIDS=""
 
@@ -30,12 +38,35 @@ xvfb_start() {
   # The software renderer: the default GL path burns a core under Xvfb.
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=software
   # Wait until the window manager has taken the screen.
+  _xvfb_up=no
   for _ in $(seq 1 100); do
-    if wmctrl -m >/dev/null 2>&1; then return 0; fi
+    if wmctrl -m >/dev/null 2>&1; then _xvfb_up=yes; break; fi
     sleep 0.05
   done
-  echo "openbox did not start on $DISPLAY" >&2
+  if [ "$_xvfb_up" = no ]; then
+    echo "openbox did not start on $DISPLAY" >&2
+    return 1
+  fi
+  # openbox names itself before it has finished starting, and a window mapped
+  # in between may never be managed (SDL then waits for ever for its window to
+  # show). A throwaway window that openbox manages says it is ready.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    xmessage -title xvfb-ready -geometry +0+0 ready >/dev/null 2>&1 &
+    _xvfb_probe=$!
+    if xvfb_wait_for 2 xvfb_probe_managed; then
+      kill "$_xvfb_probe" 2>/dev/null || true
+      wait "$_xvfb_probe" 2>/dev/null || true
+      return 0
+    fi
+    kill "$_xvfb_probe" 2>/dev/null || true
+    wait "$_xvfb_probe" 2>/dev/null || true
+  done
+  echo "openbox on $DISPLAY does not manage windows" >&2
   return 1
+}
+
+xvfb_probe_managed() {
+  wmctrl -l 2>/dev/null | grep -q ' xvfb-ready$'
 }
 
 xvfb_window() {
@@ -54,4 +85,35 @@ xvfb_close() {
 
 xvfb_shot() {
   import -window root "$1"
+}
+
+xvfb_grab() {
+  import -window "$1" "$2"
+}
+
+xvfb_wait_for() {
+  _xvfb_limit=$1
+  shift
+  _xvfb_tries=$(awk "BEGIN { print int($_xvfb_limit * 10) }")
+  while [ "$_xvfb_tries" -gt 0 ]; do
+    if "$@"; then return 0; fi
+    sleep 0.1
+    _xvfb_tries=$((_xvfb_tries - 1))
+  done
+  return 1
+}
+
+xvfb_same_image() {
+  # compare prints the number of _xvfb_differing pixels on standard error.
+  _xvfb_differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [ "$_xvfb_differing" = 0 ]
+}
+
+xvfb_all_white() {
+  if [ -n "${2:-}" ]; then
+    _xvfb_lowest=$(convert "$1" -crop "$2" +repage -format '%[fx:minima]' info:)
+  else
+    _xvfb_lowest=$(convert "$1" -format '%[fx:minima]' info:)
+  fi
+  [ "$_xvfb_lowest" = 1 ]
 }

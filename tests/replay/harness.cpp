@@ -1,0 +1,218 @@
+#include "tests/replay/harness.h"
+
+#include "tests/support/fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace replay_test {
+
+namespace {
+
+std::string shellQuote(const std::string& word)
+{
+    std::string out = "'";
+    for (const char c : word) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out.push_back(c);
+    }
+    return out + "'";
+}
+
+const char* const kPictures[] = {"image/tuk.bmp", "image/field.bmp", "image/msg.bmp"};
+const char* const kSounds[] = {"sound/heal.wav", "sound/itemget.wav", "sound/itemget2.wav",
+                               "sound/damage.wav", "sound/jump.wav", "sound/tuk1.ogg", "sound/tuk2.ogg"};
+
+// The fields of a trace line, in the order the tool writes them.
+const char* const kTraceKeys[] = {"scene", "next", "in", "clock", "shake", "phase", "x", "y", "vx", "vy",
+                                  "state", "life", "airJumps", "dir", "frameCount", "stateTimer", "lastItem",
+                                  "cam", "items", "extraJumps", "playSeconds", "events"};
+
+std::string shipped(const std::string& relative)
+{
+    return sourcePath("resource/" + relative);
+}
+
+bool shippedFontPresent()
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(shipped("font"), error)) {
+        if (entry.path().extension() == ".bmp")
+            return true;
+    }
+    return false;
+}
+
+void copyOver(const std::string& from, const std::string& to)
+{
+    fs::create_directories(fs::path(to).parent_path());
+    fs::copy(from, to, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+}
+
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& args)
+{
+    std::string command = shellQuote(QUORVIX_REPLAY_TOOL);
+    for (const std::string& arg : args)
+        command += " " + shellQuote(arg);
+    command += " >tool.out 2>tool.err";
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.trace = readText("tool.out");
+    run.errors = readText("tool.err");
+    return run;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::optional<std::string> traceField(const std::string& line, const std::string& key)
+{
+    const std::string tag = "\"" + key + "\":";
+    const std::size_t at = line.find(tag);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::size_t start = at + tag.size();
+    std::size_t end = start;
+    if (end < line.size() && line[end] == '[') {
+        int depth = 0;
+        for (; end < line.size(); ++end) {
+            depth += line[end] == '[' ? 1 : line[end] == ']' ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        ++end;
+    } else {
+        end = line.find_first_of(",}", start);
+    }
+    return line.substr(start, end - start);
+}
+
+std::string digestText(const std::string& text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
+    return out;
+}
+
+std::string reportedDigest(const std::string& errors)
+{
+    const std::size_t at = errors.rfind("digest ");
+    return at == std::string::npos ? "" : errors.substr(at + 7, 16);
+}
+
+std::string firstTraceDifference(const std::string& expected, const std::string& actual)
+{
+    const std::vector<std::string> want = splitLines(expected);
+    const std::vector<std::string> got = splitLines(actual);
+    for (std::size_t i = 0; i < want.size() || i < got.size(); ++i) {
+        const std::string* w = i < want.size() ? &want[i] : nullptr;
+        const std::string* g = i < got.size() ? &got[i] : nullptr;
+        if (w && g && *w == *g)
+            continue;
+        std::string frame = std::to_string(i);
+        if (w)
+            frame = traceField(*w, "f").value_or(frame);
+        std::string where = "trace line " + std::to_string(i + 1) + " (frame " + frame + ") first differs";
+        if (w && g) {
+            std::string fields;
+            for (const char* key : kTraceKeys) {
+                if (traceField(*w, key) != traceField(*g, key))
+                    fields += std::string(fields.empty() ? "" : ", ") + key;
+            }
+            if (!fields.empty())
+                where += " in " + fields;
+        }
+        return where + "\n  expected: " + (w ? *w : "(the trace ends)")
+            + "\n  actual:   " + (g ? *g : "(the trace ends)");
+    }
+    return "";
+}
+
+void useFixtureResources()
+{
+    testing_support::writeTestResources();
+}
+
+bool shippedPicturesPresent()
+{
+    for (const char* picture : kPictures) {
+        if (!fileExists(shipped(picture)))
+            return false;
+    }
+    return shippedFontPresent();
+}
+
+bool shippedMapPresent()
+{
+    return fileExists(shipped("dat/field.dat"));
+}
+
+void useShippedResources()
+{
+    testing_support::writeTestResources();
+    for (const char* picture : kPictures)
+        copyOver(shipped(picture), std::string("resource/") + picture);
+    fs::remove_all("resource/font");
+    copyOver(shipped("font"), "resource/font");
+    if (fileExists(shipped("yarn.bmp")))
+        copyOver(shipped("yarn.bmp"), "resource/yarn.bmp");
+    if (shippedMapPresent())
+        copyOver(shipped("dat/field.dat"), "resource/dat/field.dat");
+    bool allSounds = true;
+    for (const char* sound : kSounds)
+        allSounds = allSounds && fileExists(shipped(sound));
+    if (allSounds) {
+        for (const char* sound : kSounds)
+            copyOver(shipped(sound), std::string("resource/") + sound);
+    }
+}
+
+std::string sourcePath(const std::string& relative)
+{
+    return std::string(QUORVIX_SOURCE_DIR) + "/" + relative;
+}
+
+std::string failurePath(const std::string& name)
+{
+    const std::string dir = std::string(QUORVIX_BINARY_DIR) + "/replay-failures";
+    fs::create_directories(dir);
+    return dir + "/" + name;
+}
+
+}  // namespace replay_test

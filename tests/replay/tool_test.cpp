@@ -1,0 +1,215 @@
+// quorvix-replay as a user meets it: its input format, its refusals, its
+// failures and what it writes.
+#include "tests/replay/harness.h"
+#include "tests/support/fixture.h"
+#include "tools/replay/recording.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace replay_test;
+using testing_support::ScratchDir;
+using testing_support::writeFile;
+
+namespace {
+
+// The summary line; a sanitizer may add its own report after it.
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+std::string keysOf(const replay::RecordingParse& parsed)
+{
+    std::string out;
+    for (const std::uint8_t keys : parsed.frames)
+        out += replay::recordedKeysText(keys) + " ";
+    return out;
+}
+
+TEST(RecordingText, ReadsFramesCommentsAndRepeats)
+{
+    const struct {
+        const char* text;
+        const char* frames;
+    } cases[] = {
+        {"", ""},
+        {"z\n.\nR\n", "z . R "},
+        {"Rz\nzR\nLRDsz\n", "zR zR zsLRD "},
+        {"# a comment\n\n  z  \r\n\t.\t\n", "z . "},
+        {"R*3\nz * 2 # jump twice\n", "R R R z z "},
+        {"D", "D "},
+        {".*2\r\n", ". . "},
+        {"zz\n", "z "},
+    };
+    for (const auto& c : cases) {
+        const replay::RecordingParse parsed = replay::parseRecording(c.text);
+        EXPECT_TRUE(parsed.ok()) << c.text << ": " << parsed.error;
+        EXPECT_EQ(keysOf(parsed), c.frames) << c.text;
+    }
+}
+
+TEST(RecordingText, RefusesBadLinesNamingTheFirst)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"z\nx\n", "line 2: unknown key 'x' (keys are z s L R D, or . for none)"},
+        {"Z\n", "line 1: unknown key 'Z' (keys are z s L R D, or . for none)"},
+        {"\n\nz.\n", "line 3: '.' stands alone for no key"},
+        {"r\xff\n", "line 1: unknown key 'r' (keys are z s L R D, or . for none)"},
+        {"R\xff\n", "line 1: unknown key byte 0xff (keys are z s L R D, or . for none)"},
+        {"*3\n", "line 1: no keys before '*' (use . for none)"},
+        {"R*\n", "line 1: '*' needs a frame count after it"},
+        {"R*0\n", "line 1: frame count after '*' must be 1 or more"},
+        {"R*2x\n", "line 1: bad frame count after '*': 'x'"},
+        {"R*99999999999999999999\n", "line 1: frame count after '*' is too large"},
+        {"R*9000000\nz*2000000\n", "line 2: the recording is longer than 10000000 frames"},
+    };
+    for (const auto& c : cases) {
+        const replay::RecordingParse parsed = replay::parseRecording(c.text);
+        EXPECT_EQ(parsed.error, c.error) << c.text;
+        EXPECT_TRUE(parsed.frames.empty()) << c.text;
+    }
+}
+
+TEST(ReplayTool, RefusesBadOptionsAndInputWithOneLineAndStatus2)
+{
+    ScratchDir dir;
+    useFixtureResources();
+    writeFile("bad.rec", "z\nq\n");
+    writeFile("good.rec", "z\n.\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--fast"}, "unknown option --fast"},
+        {{"--input"}, "--input needs a value"},
+        {{"--input", "bad.rec"}, "bad.rec: line 2: unknown key 'q'"},
+        {{"--input", "missing.rec"}, "cannot read the input missing.rec"},
+        {{"--from", "ending"}, "--from takes title or play, not ending"},
+        {{"--frames", "ten"}, "--frames is not a frame number: ten"},
+        {{"--frames", "-1"}, "--frames is not a frame number: -1"},
+        {{"--map", "nowhere.dat"}, "cannot read the map nowhere.dat"},
+        {{"--input", "good.rec", "--shot", "2:late.bmp"}, "--shot frame 2 is out of range: the run has 2 frames"},
+        {{"--frames", "5", "--shot", "frame.bmp"}, "--shot takes K:FILE.bmp, not frame.bmp"},
+        {{"--frames", "5", "--shot", "1:a.bmp", "--no-draw"}, "--shot needs the frames drawn"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(splitLines(run.errors).size(), 1u) << run.errors;
+        EXPECT_EQ(run.trace, "");
+    }
+}
+
+TEST(ReplayTool, AFailingGameEndsWithItsOwnLineAndStatus1)
+{
+    ScratchDir dir;  // no resource/ at all
+    ToolRun run = runTool({"--frames", "3"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors.rfind("quorvix-replay: Yarn_loadBMP: ", 0), 0u) << run.errors;
+    EXPECT_EQ(splitLines(run.errors).size(), 1u) << run.errors;
+
+    // A map that turns out unreadable only when the game loads it.
+    useFixtureResources();
+    testing_support::makeDirs("resource/dat/field.dat");
+    run = runTool({"--from", "play", "--frames", "3"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors.rfind("quorvix-replay: resource/dat/field.dat: ", 0), 0u) << run.errors;
+}
+
+TEST(ReplayTool, RunsPastTheInputWithNoKeysAndSumsUpOnStandardError)
+{
+    ScratchDir dir;
+    useFixtureResources();
+    writeFile("short.rec", "R\nz\n");
+    const ToolRun run = runTool({"--input", "short.rec", "--frames", "5", "--trace"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> lines = splitLines(run.trace);
+    ASSERT_EQ(lines.size(), 5u);
+    const char* keys[] = {"\"R\"", "\"z\"", "\".\"", "\".\"", "\".\""};
+    for (std::size_t f = 0; f < lines.size(); ++f) {
+        EXPECT_EQ(traceField(lines[f], "f"), std::to_string(f));
+        EXPECT_EQ(traceField(lines[f], "in"), keys[f]);
+        EXPECT_EQ(traceField(lines[f], "scene"), "1");
+    }
+    EXPECT_EQ(traceField(lines[0], "events"), "[[\"bgm\",\"stop\",0]]") << "the title silences the music";
+    EXPECT_EQ(firstLine(run.errors), "quorvix-replay: 5 frames, scene 1, items [] + 0 jump items (0 held), play 0 s, "
+                                     "digest " + digestText(run.trace));
+
+    // Without --trace nothing goes to standard output; the digest is the same.
+    const ToolRun quiet = runTool({"--input", "short.rec", "--frames", "5"});
+    EXPECT_EQ(quiet.trace, "");
+    EXPECT_EQ(firstLine(quiet.errors), firstLine(run.errors));
+}
+
+TEST(ReplayTool, DrawingDoesNotChangeTheRun)
+{
+    ScratchDir dir;
+    useFixtureResources();
+    const std::string recording = sourcePath("tests/replay/cases/full_run.rec");
+    const std::string map = sourcePath("tests/replay/cases/full_run.map");
+    const ToolRun drawn = runTool({"--input", recording, "--map", map});
+    const ToolRun undrawn = runTool({"--input", recording, "--map", map, "--no-draw"});
+    ASSERT_EQ(drawn.status, 0) << drawn.errors;
+    EXPECT_NE(drawn.errors.find("scene 4, items [11,15,19]"), std::string::npos) << drawn.errors;
+    EXPECT_EQ(firstLine(undrawn.errors), firstLine(drawn.errors));
+}
+
+TEST(ReplayTool, ShotsHoldTheFrameShownAfterTheirFrame)
+{
+    ScratchDir dir;
+    useFixtureResources();
+    writeFile("start.rec", ".*7\nz\n.\n");
+    const ToolRun run = runTool({"--input", "start.rec", "--shot", "0:title.bmp", "--shot", "8:opening.bmp"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto pixel = [](const char* file, int x, int y) -> std::uint32_t {
+        SDL_Surface* s = SDL_LoadBMP(file);
+        if (!s)
+            return 0xDEADBEEF;
+        SDL_Surface* rgb = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_BlitSurface(s, nullptr, rgb, nullptr);
+        const std::uint32_t value = (s->w == 320 && s->h == 240)
+            ? static_cast<const std::uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x] & 0xFFFFFF
+            : 0xBADBAD;
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(s);
+        return value;
+    };
+    // The fixture's title region is blue; the opening's first frame is white
+    // where the title was.
+    EXPECT_EQ(pixel("title.bmp", 40, 40), 0x0000C0u);
+    EXPECT_EQ(pixel("opening.bmp", 40, 40), 0xFFFFFFu);
+}
+
+// The message a differing trace gets must lead to the frame and the field.
+TEST(TraceComparison, NamesTheFirstDifferingFrameAndItsFields)
+{
+    const std::string expected = readText(sourcePath("tests/replay/cases/walk_item.trace"));
+    std::vector<std::string> lines = splitLines(expected);
+    ASSERT_GT(lines.size(), 120u);
+    EXPECT_EQ(firstTraceDifference(expected, expected), "");
+
+    std::string changed;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (i >= 100) {  // from frame 100 on the life reads one less
+            const std::size_t at = line.find("\"life\":1200");
+            line.replace(at, 11, "\"life\":1199");
+        }
+        changed += line + "\n";
+    }
+    const std::string message = firstTraceDifference(expected, changed);
+    EXPECT_EQ(message.rfind("trace line 101 (frame 100) first differs in life\n  expected: {\"f\":100,", 0), 0u)
+        << message;
+
+    const std::string cut = expected.substr(0, expected.find("{\"f\":50,"));
+    EXPECT_NE(firstTraceDifference(expected, cut).find("(frame 50) first differs\n  expected: {\"f\":50,"),
+              std::string::npos);
+    EXPECT_NE(firstTraceDifference(expected, cut).find("actual:   (the trace ends)"), std::string::npos);
+}
+
+}  // namespace

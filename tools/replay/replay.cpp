@@ -1,0 +1,227 @@
+#include "tools/replay/replay.h"
+
+#include "dir_ovir/flow/random.h"
+#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/scene.h"
+#include "dir_ovir/player/player_data.h"
+#include "dir_ovir/scenes/ending_main.h"
+#include "dir_ovir/scenes/game_main.h"
+#include "dir_ovir/scenes/opening_main.h"
+#include "dir_ovir/scenes/title_main.h"
+#include "tools/replay/recording.h"
+#include "yarn/yarn.h"
+#include "yarn/yarn_seams.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace replay {
+
+namespace {
+
+constexpr std::uint32_t kFramePeriodMs = 20;
+
+std::uint64_t fnv1a(std::uint64_t hash, const std::string& text)
+{
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+
+std::string jsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(char(c));
+        } else if (c < 0x20) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\u00";
+            out.push_back(digits[c >> 4]);
+            out.push_back(digits[c & 15]);
+        } else {
+            out.push_back(char(c));
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonFloat(float value)
+{
+    return std::isfinite(value) ? shortestFloat(value) : "null";
+}
+
+std::vector<std::int32_t> itemsHeld(const PlayerData& data)
+{
+    std::vector<std::int32_t> codes;
+    for (std::int32_t code = 0; code < std::int32_t(data.items.size()); ++code) {
+        if (data.items[std::size_t(code)])
+            codes.push_back(code);
+    }
+    return codes;
+}
+
+std::string jsonList(const std::vector<std::int32_t>& values)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out += (i ? "," : "") + std::to_string(values[i]);
+    return out + "]";
+}
+
+std::string soundEvent(const YarnSoundCall& call)
+{
+    switch (call.kind) {
+    case YarnSoundCall::Wav: return "[\"wav\"," + jsonString(call.name) + "]";
+    case YarnSoundCall::BgmPlay: return "[\"bgm\",\"play\"," + jsonString(call.name) + "]";
+    case YarnSoundCall::BgmStop: break;
+    }
+    return "[\"bgm\",\"stop\"," + std::to_string(call.value) + "]";
+}
+
+// The trace line of one frame, without its line feed.
+std::string traceLine(std::size_t frame, std::uint8_t keys, const std::vector<std::string>& events)
+{
+    GameState* scene = currentSceneForTools();
+    std::string line = "{\"f\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(currentSceneCode())
+        + ",\"next\":" + std::to_string(scene ? scene->getNext() : 0) + ",\"in\":\"" + recordedKeysText(keys) + "\"";
+    switch (currentSceneCode()) {
+    case SceneTitle: {
+        const TitleMain& title = static_cast<const TitleMain&>(*scene);
+        line += ",\"clock\":" + std::to_string(title.clock) + ",\"shake\":[" + std::to_string(title.shakeX) + ","
+            + std::to_string(title.shakeY) + "]";
+        break;
+    }
+    case SceneOpening:
+        line += ",\"clock\":" + std::to_string(static_cast<const OpeningMain&>(*scene).clock);
+        break;
+    case SceneEnding: {
+        const EndingMain& ending = static_cast<const EndingMain&>(*scene);
+        line += ",\"clock\":" + std::to_string(ending.clock) + ",\"phase\":" + std::to_string(ending.phase);
+        break;
+    }
+    default: break;
+    }
+    if (currentSceneCode() == ScenePlay) {
+        const GameMain& game = static_cast<const GameMain&>(*scene);
+        const Player& p = game.player;
+        line += ",\"x\":" + jsonFloat(p.position.x) + ",\"y\":" + jsonFloat(p.position.y)
+            + ",\"vx\":" + jsonFloat(p.velocity.x) + ",\"vy\":" + jsonFloat(p.velocity.y)
+            + ",\"state\":" + std::to_string(p.state) + ",\"life\":" + std::to_string(p.life)
+            + ",\"airJumps\":" + std::to_string(p.airJumps) + ",\"dir\":" + std::to_string(p.direction)
+            + ",\"frameCount\":" + std::to_string(p.frameCount) + ",\"stateTimer\":" + std::to_string(p.stateTimer)
+            + ",\"lastItem\":" + std::to_string(p.lastItem) + ",\"cam\":[" + jsonFloat(game.view.position.x) + ","
+            + jsonFloat(game.view.position.y) + "]";
+    }
+    // The run's record, which the ending shows too.
+    if (const PlayerData* data = runPlayerDataForTools()) {
+        line += ",\"items\":" + jsonList(itemsHeld(*data)) + ",\"extraJumps\":" + std::to_string(data->extraJumps)
+            + ",\"playSeconds\":" + std::to_string(data->playSeconds);
+    }
+    line += ",\"events\":[";
+    for (std::size_t i = 0; i < events.size(); ++i)
+        line += (i ? "," : "") + events[i];
+    return line + "]}";
+}
+
+// Undoes what runReplay installed, whichever way it leaves.
+struct ReplaySession {
+    ReplaySession() = default;
+    ReplaySession(const ReplaySession&) = delete;
+    ReplaySession& operator=(const ReplaySession&) = delete;
+    ~ReplaySession()
+    {
+        Yarn_setSoundObserver(nullptr);
+        Yarn_quit();
+        Yarn_setInputSource(nullptr);
+        Yarn_setClock(nullptr);
+    }
+};
+
+}  // namespace
+
+std::string shortestFloat(float value)
+{
+    char text[32];
+    // From 6 digits up, so that world coordinates read as "1200", not "1.2e+03".
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+        if (std::strtof(text, nullptr) == value)
+            break;
+    }
+    return text;
+}
+
+std::string summaryLine(const ReplaySummary& s)
+{
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(s.digest));
+    return std::to_string(s.frames) + " frames, scene " + std::to_string(s.scene) + ", items "
+        + jsonList(s.items) + " + " + std::to_string(s.extraJumps) + " jump items (" + std::to_string(s.itemCount)
+        + " held), play " + std::to_string(s.playSeconds) + " s, digest " + digest;
+}
+
+ReplaySummary runReplay(const ReplayOptions& options)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    ReplaySession session;
+    YarnManualInput input;
+    YarnManualClock clock;
+    std::vector<std::string> events;
+
+    Yarn_init("Quorvix 2007", 320, 240, false);
+    loadResources();
+    seedRandom(kReplaySeed);
+    Yarn_setInputSource(&input);
+    Yarn_setClock(&clock);
+    Yarn_setSoundObserver([&events](const YarnSoundCall& call) { events.push_back(soundEvent(call)); });
+    if (!options.mapFile.empty())
+        setPlayMapForTools(options.mapFile);
+    // Whatever the play scene's start plays belongs to frame 0.
+    if (options.fromPlay)
+        startSceneForTools(ScenePlay);
+
+    ReplaySummary summary;
+    std::uint64_t digest = kFnvOffset;
+    for (std::size_t frame = 0; frame < options.frames; ++frame) {
+        const std::uint8_t keys = frame < options.input.size() ? options.input[frame] : 0;
+        for (const KeyCode& key : kKeyCodes)
+            input.keys[key.code] = (keys & key.bit) != 0;
+        // With the manual clock the wait only samples the input; pushes come
+        // from the real tables (held now, not held at the sampling before).
+        Yarn_wait(kFramePeriodMs);
+        stepSceneForTools(options.draw);
+        if (options.draw)
+            Yarn_flip();
+
+        const std::string line = traceLine(frame, keys, events) + "\n";
+        events.clear();
+        digest = fnv1a(digest, line);
+        if (options.trace)
+            std::fwrite(line.data(), 1, line.size(), options.trace);
+        for (const Shot& shot : options.shots) {
+            if (shot.frame == frame && !Yarn_saveScreen(shot.file))
+                throw YarnFailure("cannot save frame " + std::to_string(frame) + " as " + shot.file);
+        }
+    }
+
+    summary.frames = options.frames;
+    summary.scene = currentSceneCode();
+    summary.digest = digest;
+    if (const PlayerData* data = runPlayerDataForTools()) {
+        summary.items = itemsHeld(*data);
+        summary.extraJumps = data->extraJumps;
+        summary.itemCount = data->itemCount();
+        summary.playSeconds = data->playSeconds;
+    }
+    return summary;
+}
+
+}  // namespace replay

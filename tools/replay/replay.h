@@ -1,0 +1,54 @@
+// Plays recorded input through the real scene machine, media layer and game
+// code, headless and without frame pacing, and describes every frame as one
+// line of JSON.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace replay {
+
+struct Shot {
+    std::size_t frame;
+    std::string file;
+};
+
+struct ReplayOptions {
+    std::vector<std::uint8_t> input;  // keys held per frame; no keys past its end
+    bool fromPlay = false;            // start straight in a new play scene
+    std::string mapFile;              // empty: the shipped map
+    std::size_t frames = 0;           // frames to run
+    bool draw = true;
+    std::FILE* trace = nullptr;       // where the trace lines go; none when null
+    std::vector<Shot> shots;
+};
+
+struct ReplaySummary {
+    std::size_t frames = 0;
+    std::int32_t scene = 0;
+    std::vector<std::int32_t> items;  // codes held (11..29)
+    std::int32_t extraJumps = 0;      // jump items taken
+    std::int32_t itemCount = 0;
+    std::int32_t playSeconds = 0;
+    std::uint64_t digest = 0;  // FNV-1a 64 of the whole trace text
+};
+
+// The seed of the title's random numbers, so a replayed title trembles the
+// same way every time.
+inline constexpr std::uint64_t kReplaySeed = 20070101;
+
+// Starts the media layer and the game's resources from the working folder,
+// runs the frames and shuts the media layer down again. A failure of the game
+// (a missing picture, an unreadable map) is raised as its YarnFailure, after
+// the shutdown; a shot that cannot be saved is raised as a YarnFailure too.
+ReplaySummary runReplay(const ReplayOptions& options);
+
+// The shortest decimal text that reads back as the same 32-bit float.
+std::string shortestFloat(float value);
+
+// The one-line summary of a run.
+std::string summaryLine(const ReplaySummary& summary);
+
+}  // namespace replay
