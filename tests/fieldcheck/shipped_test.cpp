@@ -1,0 +1,64 @@
+// The shipped map: it passes the checker, and the route finder proves the
+// game winnable: its route, replayed from a fresh play scene, takes all 20
+// items and ends on the ending's result panel.
+#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/scene.h"
+#include "tests/fieldcheck/tool_run.h"
+#include "tests/support/fixture.h"
+#include "yarn/yarn.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace testing_support;
+using namespace fieldcheck_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kShippedMap = std::string(QUORVIX_SOURCE_DIR) + "/resource/dat/field.dat";
+const std::string kShippedResources = std::string(QUORVIX_SOURCE_DIR) + "/resource";
+
+TEST(ShippedMap, PassesTheChecker)
+{
+    if (!fs::exists(kShippedMap))
+        GTEST_SKIP() << "no shipped map yet";
+    const auto run = runFieldcheck("lint '" + kShippedMap + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(ShippedMap, IsWinnableWithEveryItem)
+{
+    for (const char* needed : {"/dat/field.dat", "/image/field.bmp", "/image/tuk.bmp", "/image/msg.bmp",
+                               "/sound/tuk1.ogg", "/sound/tuk2.ogg"})
+        if (!fs::exists(kShippedResources + needed))
+            GTEST_SKIP() << "the shipped resources are not all there yet: " << needed;
+    ScratchDir dir;
+    fs::create_directory_symlink(kShippedResources, "resource");
+
+    const auto run = runFieldcheck("route --out route.txt");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.lines().back().rfind("resource/dat/field.dat: 20 of 20 items taken, ending reached", 0), 0u)
+        << run.output;
+
+#ifdef QUORVIX_REPLAY_BINARY
+    const auto replayed = runCommand(std::string("'") + QUORVIX_REPLAY_BINARY +
+                                     "' --from play --no-draw --input route.txt");
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find("scene 4,"), std::string::npos) << replayed.output;
+    EXPECT_NE(replayed.output.find("(20 held)"), std::string::npos) << replayed.output;
+#endif
+
+    startYarn();
+    loadResources();
+    const Replayed r = replayFromPlay(readRecording("route.txt"));
+    EXPECT_EQ(r.itemsHeld.size() + std::size_t(r.extraJumps), 20u);
+    EXPECT_EQ(r.extraJumps, 1);
+    EXPECT_EQ(r.sceneCode, SceneEnding);
+    EXPECT_EQ(r.endingPhase, 1);
+    Yarn_quit();
+}
+
+}  // namespace

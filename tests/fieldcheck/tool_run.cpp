@@ -1,0 +1,107 @@
+#include "tests/fieldcheck/tool_run.h"
+
+#include "dir_ovir/flow/scene.h"
+#include "dir_ovir/player/player_data.h"
+#include "dir_ovir/scenes/ending_main.h"
+#include "dir_ovir/scenes/game_main.h"
+#include "yarn/yarn_seams.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fieldcheck_test {
+
+std::vector<std::string> ToolRun::lines() const
+{
+    std::vector<std::string> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+bool ToolRun::hasLine(const std::string& line) const
+{
+    for (const std::string& l : lines())
+        if (l == line)
+            return true;
+    return false;
+}
+
+ToolRun runCommand(const std::string& command)
+{
+    ToolRun run;
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+ToolRun runFieldcheck(const std::string& arguments)
+{
+    return runCommand(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + FIELDCHECK_BINARY +
+                      "' " + arguments);
+}
+
+std::vector<std::uint8_t> readRecording(const std::string& file)
+{
+    std::ifstream in(file);
+    std::vector<std::uint8_t> frames;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::uint8_t keys = 0;
+        for (const char c : line) {
+            switch (c) {
+            case 'z': keys |= 1; break;
+            case 's': keys |= 2; break;
+            case 'L': keys |= 4; break;
+            case 'R': keys |= 8; break;
+            case 'D': keys |= 16; break;
+            default: break;
+            }
+        }
+        frames.push_back(keys);
+    }
+    return frames;
+}
+
+Replayed replayFromPlay(const std::vector<std::uint8_t>& frames)
+{
+    YarnManualInput input;
+    Yarn_setInputSource(&input);
+    Yarn_sampleInput();
+    startSceneForTools(ScenePlay);
+    Replayed r;
+    for (const std::uint8_t keys : frames) {
+        input.keys[122] = keys & 1;
+        input.keys[32] = keys & 2;
+        input.keys[276] = keys & 4;
+        input.keys[275] = keys & 8;
+        input.keys[274] = keys & 16;
+        Yarn_sampleInput();
+        stepScene();
+    }
+    const PlayerData& data = *runPlayerDataForTools();
+    for (std::int32_t code = 0; code < 31; ++code)
+        if (data.items[std::size_t(code)])
+            r.itemsHeld.push_back(code);
+    r.extraJumps = data.extraJumps;
+    r.sceneCode = currentSceneCode();
+    if (r.sceneCode == SceneEnding)
+        r.endingPhase = static_cast<EndingMain*>(currentSceneForTools())->phase;
+    Yarn_setInputSource(nullptr);
+    return r;
+}
+
+}  // namespace fieldcheck_test

@@ -1,0 +1,134 @@
+#include "tools/fieldcheck/game_session.h"
+
+#include "dir_ovir/flow/resources.h"
+#include "tools/fieldcheck/map_text.h"
+#include "yarn/yarn.h"
+
+#include <cstdlib>
+
+namespace fieldcheck {
+
+namespace {
+
+// SDL 1.2 key codes of the recorded keys.
+constexpr int kCodeZ = 122;
+constexpr int kCodeSpace = 32;
+constexpr int kCodeLeft = 276;
+constexpr int kCodeRight = 275;
+constexpr int kCodeDown = 274;
+
+bool mediaStarted = false;
+
+void startMedia()
+{
+    if (mediaStarted)
+        return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    try {
+        Yarn_init("Quorvix 2007", 320, 240, false);
+        loadResources();
+    } catch (const YarnFailure& failure) {
+        throw BadInput(std::string("fieldcheck: cannot start the game (run from the folder that holds resource/): ") +
+                       failure.what());
+    }
+    mediaStarted = true;
+}
+
+}  // namespace
+
+void stopMedia()
+{
+    if (mediaStarted)
+        Yarn_quit();
+    mediaStarted = false;
+}
+
+GameSession::GameSession(const std::string& mapFile)
+{
+    startMedia();
+    Yarn_setInputSource(&input_);
+    sample(0);
+    try {
+        game_ = std::make_unique<GameMain>(data_, mapFile);
+    } catch (const YarnFailure& failure) {
+        throw BadInput(failure.what());
+    }
+}
+
+GameSession::~GameSession()
+{
+    game_.reset();
+    Yarn_setInputSource(nullptr);
+}
+
+void GameSession::sample(Keys keys)
+{
+    input_.keys[kCodeZ] = keys & KeyJump;
+    input_.keys[kCodeSpace] = keys & KeySpace;
+    input_.keys[kCodeLeft] = keys & KeyLeft;
+    input_.keys[kCodeRight] = keys & KeyRight;
+    input_.keys[kCodeDown] = keys & KeyDown;
+    Yarn_sampleInput();
+    previous_ = keys;
+}
+
+void GameSession::frame(Keys keys)
+{
+    sample(keys);
+    game_->move();
+}
+
+GameSnapshot GameSession::save() const
+{
+    const Player& p = game_->player;
+    GameSnapshot s;
+    s.life = p.life;
+    s.airJumps = p.airJumps;
+    s.frameCount = p.frameCount;
+    s.x = p.position.x;
+    s.y = p.position.y;
+    s.vx = p.velocity.x;
+    s.vy = p.velocity.y;
+    s.direction = p.direction;
+    s.state = p.state;
+    s.lastItem = p.lastItem;
+    s.stateTimer = p.stateTimer;
+    s.fieldFrames = game_->field.frameCount;
+    s.cameraX = game_->view.position.x;
+    s.cameraY = game_->view.position.y;
+    s.items = data_.items;
+    s.playSeconds = data_.playSeconds;
+    s.extraJumps = data_.extraJumps;
+    s.next = game_->next;
+    s.previousKeys = previous_;
+    return s;
+}
+
+void GameSession::restore(const GameSnapshot& s)
+{
+    Player& p = game_->player;
+    p.life = s.life;
+    p.airJumps = s.airJumps;
+    p.frameCount = s.frameCount;
+    p.position.x = s.x;
+    p.position.y = s.y;
+    p.velocity.x = s.vx;
+    p.velocity.y = s.vy;
+    p.direction = s.direction;
+    p.state = s.state;
+    p.lastItem = s.lastItem;
+    p.stateTimer = s.stateTimer;
+    game_->field.frameCount = s.fieldFrames;
+    game_->view.position.x = s.cameraX;
+    game_->view.position.y = s.cameraY;
+    data_.items = s.items;
+    data_.playSeconds = s.playSeconds;
+    data_.extraJumps = s.extraJumps;
+    game_->next = s.next;
+    // The sampling keeps the keys of the frame before as "now"; the next
+    // frame's sampling turns them into "before".
+    sample(s.previousKeys);
+}
+
+}  // namespace fieldcheck

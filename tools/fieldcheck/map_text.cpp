@@ -1,0 +1,99 @@
+#include "tools/fieldcheck/map_text.h"
+
+#include "dir_ovir/world/field.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace fieldcheck {
+
+namespace {
+
+// Far beyond any map, near to any file that is something else.
+constexpr std::size_t kLongestLine = 1024;
+constexpr std::size_t kMostLines = 4096;
+
+}  // namespace
+
+std::string readWholeFile(const std::string& file)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        throw BadInput(file + ": " + std::strerror(errno));
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, got);
+    const bool failed = std::ferror(in) != 0;
+    const int error = errno;
+    std::fclose(in);
+    if (failed)
+        throw BadInput(file + ": " + std::strerror(error));
+    return bytes;
+}
+
+MapText readMapText(const std::string& file)
+{
+    MapText text;
+    text.file = file;
+    const std::string bytes = readWholeFile(file);
+    text.bytes.assign(bytes.begin(), bytes.end());
+
+    std::size_t start = 0;
+    while (start < text.bytes.size()) {
+        MapLine line;
+        line.start = start;
+        std::size_t end = start;
+        while (end < text.bytes.size() && text.bytes[end] != '\n') {
+            if (text.bytes[end] == 0)
+                throw BadInput(file + ": not a map file (binary data)");
+            ++end;
+        }
+        line.length = end - start;
+        line.endsWithLineFeed = end < text.bytes.size();
+        if (line.length > kLongestLine)
+            throw BadInput(file + ": not a map file (line " + std::to_string(text.lines.size() + 1) +
+                           " is " + std::to_string(line.length) + " bytes long)");
+        text.lines.push_back(line);
+        if (text.lines.size() > kMostLines)
+            throw BadInput(file + ": not a map file (more than " + std::to_string(kMostLines) +
+                           " lines)");
+        start = end + 1;
+    }
+    return text;
+}
+
+Grid gridOf(const MapText& text)
+{
+    Grid grid{};
+    for (std::size_t row = 0; row < text.lines.size() && row < std::size_t(kGridSize); ++row) {
+        const MapLine& line = text.lines[row];
+        if (line.length < 2)
+            continue;
+        const std::size_t tiles = line.length - 1;
+        for (std::size_t column = 0; column < tiles && column < std::size_t(kGridSize); ++column)
+            grid[row * kGridSize + column] = tileCodeOf(text.at(line, column));
+    }
+    return grid;
+}
+
+bool codeIsItem(std::int32_t code)
+{
+    return code >= 9 && code != Start;
+}
+
+bool codeIsSolid(std::int32_t code)
+{
+    return code != Empty && code != Backdrop && code != Platform && !codeIsItem(code);
+}
+
+char characterOf(std::int32_t code)
+{
+    if (code < 0 || code >= std::int32_t(sizeof kTileCharacters - 1))
+        return '?';
+    return kTileCharacters[code];
+}
+
+}  // namespace fieldcheck

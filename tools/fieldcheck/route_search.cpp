@@ -1,0 +1,641 @@
+#include "tools/fieldcheck/route_search.h"
+
+#include "dir_ovir/flow/scene.h"
+#include "dir_ovir/world/field.h"
+#include "tools/fieldcheck/map_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <queue>
+#include <unordered_set>
+
+namespace fieldcheck {
+
+namespace {
+
+using Tiles = std::array<std::int32_t, kFieldSize * kFieldSize>;
+
+constexpr int kFar = 1 << 29;
+constexpr int kCells = kFieldSize * kFieldSize;
+// A drop holds its keys long enough to clear a platform (seven frames).
+constexpr int kDropFrames = 8;
+// Greed of the search: how much the estimate to the goal outweighs the frames
+// spent so far. Above 1 the route is not the shortest, but it is found fast.
+constexpr double kGreed = 2.5;
+// What a spike hit counts for in the search, in frames: a route may take a
+// hit where it must, but goes round or over spikes where it can.
+constexpr int kHitCost = 300;
+// Frames after a taken item before its message can be closed.
+constexpr int kMessageLock = 10;
+
+struct Cell {
+    int x, y;
+};
+
+// A cheap estimate of the frames from a body to the nearest goal cell: a
+// shortest path over (cell, rise left) where the rise left is how many cells
+// the body can still climb before it must stand again. Standing gives a full
+// jump's rise (two cells, two more per jump item held, which may be spent in
+// mid-air); walking or drifting sideways costs 8 frames a cell, climbing 8,
+// falling 4. It knows nothing of speed, so it is optimistic about gaps; it
+// does know that a ledge three cells up needs a step or a second jump.
+class Estimate {
+public:
+    Estimate(const Field& field, const std::vector<Cell>& goals, int extraJumps,
+             const std::vector<Cell>& avoid = {})
+        : field_(field),
+          avoid_(std::size_t(kCells), false),
+          rise_(std::min(kMostRise, 2 + 2 * std::max(0, extraJumps))),
+          airRise_(std::min(kMostRise, 2 * std::max(0, extraJumps))),
+          cost_(std::size_t(kCells) * (kMostRise + 1), kFar)
+    {
+        for (const Cell& a : avoid)
+            avoid_[std::size_t(a.y) * kFieldSize + std::size_t(a.x)] = true;
+        // Backwards from the goals: a state's cost is settled from the states
+        // it leads to.
+        using Entry = std::pair<int, int>;  // cost, state
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        for (const Cell& g : goals)
+            for (int u = 0; u <= rise_; ++u) {
+                cost_[state(g.x, g.y, u)] = 0;
+                open.push({0, state(g.x, g.y, u)});
+            }
+        while (!open.empty()) {
+            const auto [cost, at] = open.top();
+            open.pop();
+            if (cost != cost_[std::size_t(at)])
+                continue;
+            const int u = at / kCells, cell = at % kCells;
+            const int x = cell % kFieldSize, y = cell / kFieldSize;
+            // Every state n one cell away whose move leads into (x, y, u).
+            const int dx[] = {-1, 1, 0, 0};
+            const int dy[] = {0, 0, 1, -1};
+            for (int k = 0; k < 4; ++k) {
+                const int nx = x + dx[k], ny = y + dy[k];
+                if (!open_(nx, ny))
+                    continue;
+                for (int nu = 0; nu <= rise_; ++nu) {
+                    int step = 0;
+                    if (!leads(nx, ny, nu, x, y, u, step))
+                        continue;
+                    const std::size_t n = state(nx, ny, nu);
+                    if (cost + step < cost_[n]) {
+                        cost_[n] = cost + step;
+                        open.push({cost + step, int(n)});
+                    }
+                }
+            }
+        }
+    }
+
+    // Frames from a body at (x, y) (its top-left corner) to a goal.
+    double at(const GameSnapshot& s, bool onGround) const
+    {
+        int u = rise_;
+        if (!onGround) {
+            const double rise = s.vy < 0 ? (double(s.vy) * s.vy / 0.4) / 16.0 : 0.0;
+            const int airJumpsLeft = std::max(0, rise_ / 2 - 1 - std::max(0, s.airJumps));
+            u = std::clamp(int(rise) + 2 * airJumpsLeft, 0, rise_);
+        }
+        const float cx = s.x + 8.0f, cy = s.y + 8.0f;
+        const int tx = int(std::floor(cx / 16.0f)), ty = int(std::floor(cy / 16.0f));
+        double best = kFar;
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) {
+                const int X = tx + i, Y = ty + j;
+                if (!open_(X, Y))
+                    continue;
+                const int c = cost_[state(X, Y, u)];
+                if (c >= kFar)
+                    continue;
+                const double d = c + (std::fabs(cx - (X * 16 + 8)) + std::fabs(cy - (Y * 16 + 8))) / 2.0;
+                best = std::min(best, d);
+            }
+        return best;
+    }
+
+private:
+    static constexpr int kMostRise = 8;
+
+    static std::size_t state(int x, int y, int u)
+    {
+        return std::size_t(u) * kCells + std::size_t(y) * kFieldSize + std::size_t(x);
+    }
+    bool open_(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < kFieldSize && y < kFieldSize && !field_.isSolid(x, y) &&
+               !avoid_[std::size_t(y) * kFieldSize + std::size_t(x)];
+    }
+    bool standing(int x, int y) const { return field_.isFloor(x, y + 1); }
+    // The rise a body has in a cell after arriving with u left.
+    int riseIn(int x, int y, int u) const { return standing(x, y) ? rise_ : u; }
+
+    // Whether the move from (x, y, u) to the neighbour (tx, ty) arrives with
+    // tu left, and its frames.
+    bool leads(int x, int y, int u, int tx, int ty, int tu, int& step) const
+    {
+        const int have = riseIn(x, y, u);
+        int left;
+        if (ty < y) {  // climbing
+            if (have < 1)
+                return false;
+            left = have - 1;
+            step = 8;
+        } else if (ty > y) {  // falling: only mid-air jumps are left
+            left = std::min(have, airRise_);
+            step = 4;
+        } else {
+            left = have;
+            step = 8;
+        }
+        return riseIn(tx, ty, left) == tu;
+    }
+
+    const Field& field_;
+    std::vector<bool> avoid_;  // items the body must not touch
+    const int rise_;
+    const int airRise_;
+    std::vector<int> cost_;
+};
+
+// One macro-action: a direction key (or none) held, with a jump press in its
+// first frame, or jump + down held throughout to drop through a platform.
+struct Action {
+    Keys direction = 0;
+    bool jump = false;
+    bool drop = false;
+    int frames = 0;
+
+    Keys keys(int frame) const
+    {
+        Keys k = direction;
+        if (drop)
+            k |= KeyJump | KeyDown;
+        else if (jump && frame == 0)
+            k |= KeyJump;
+        return k;
+    }
+};
+
+struct Node {
+    GameSnapshot snapshot;
+    int parent;
+    Action action;
+    int used;    // frames of the action actually run (an item cuts it short)
+    int cost;    // frames from the start of the search, and the hits taken
+};
+
+// How finely the search tells states apart and how long its steps are.
+struct Grain {
+    int stepFrames;   // frames of a walk or jump step
+    float pixels;     // position grid
+    float speedSteps; // speed grid: steps per pixel per frame
+};
+constexpr Grain kCoarse = {4, 2.0f, 4.0f};
+// For a place the coarse search explored to the end without reaching the
+// item: half the steps, and states told apart twice as finely.
+constexpr Grain kFine = {2, 1.0f, 8.0f};
+
+// States closer than the grain are taken for the same: position, speeds, and
+// everything else that steers the body.
+std::uint64_t stateKey(const GameSnapshot& s, const Grain& grain)
+{
+    auto clampTo = [](long v, long lo, long hi) { return std::uint64_t(std::clamp(v, lo, hi) - lo); };
+    std::uint64_t k = 0;
+    k = k << 12 | clampTo(std::lround(std::floor(s.x / grain.pixels)), -16, 2070);
+    k = k << 12 | clampTo(std::lround(std::floor(s.y / grain.pixels)), -16, 2070);
+    k = k << 7 | clampTo(std::lround(s.vx * grain.speedSteps), -60, 60);
+    k = k << 6 | clampTo(std::lround(s.vy * grain.speedSteps / 2.0f), -30, 30);
+    k = k << 2 | clampTo(s.direction, -1, 1);
+    k = k << 3 | clampTo(s.airJumps, -1, 6);
+    k = k << 1 | std::uint64_t(s.state == Damaged);
+    k = k << 2 | clampTo(s.state == Damaged ? s.stateTimer / 16 : 0, 0, 3);
+    k = k << 2 | clampTo(s.life / 400, 0, 3);
+    k = k << 1 | std::uint64_t((s.previousKeys & KeyJump) != 0);
+    return k;
+}
+
+struct SearchOutcome {
+    bool found = false;
+    std::vector<Keys> frames;
+    float nearestX = 0, nearestY = 0;
+    double nearest = kFar;
+    double fromStart = kFar;  // the estimate at the start
+    long expansions = 0;
+    bool exhausted = false;  // every state was explored within the budget
+};
+
+class LegSearch {
+public:
+    LegSearch(GameSession& session, const Tiles& base) : s_(session), base_(base) {}
+
+    SearchOutcome run(const std::vector<Cell>& goals, const std::vector<Cell>& avoid,
+                      const std::function<bool(std::int32_t)>& mayTake, long budget,
+                      const Grain& grain = kCoarse)
+    {
+        const Estimate estimate(s_.field(), goals, s_.data().extraJumps, avoid);
+        SearchOutcome out;
+        std::vector<Node> nodes;
+        std::unordered_set<std::uint64_t> seen;
+        struct Open {
+            double f, h;
+            long order;
+            int node;
+            bool operator<(const Open& o) const
+            {
+                if (f != o.f)
+                    return f > o.f;
+                if (h != o.h)
+                    return h > o.h;
+                return order > o.order;
+            }
+        };
+        std::priority_queue<Open> open;
+        long order = 0;
+
+        const GameSnapshot start = s_.save();
+        nodes.push_back({start, -1, {}, 0, 0});
+        seen.insert(stateKey(start, grain));
+        const double h0 = estimate.at(start, s_.player().onGround());
+        open.push({kGreed * h0, h0, order++, 0});
+        out.nearest = h0;
+        out.fromStart = h0;
+        out.nearestX = start.x;
+        out.nearestY = start.y;
+
+        while (!open.empty() && out.expansions < budget) {
+            const int at = open.top().node;
+            open.pop();
+            const GameSnapshot here = nodes[std::size_t(at)].snapshot;
+            const int cost = nodes[std::size_t(at)].cost;
+
+            s_.restore(here);
+            Player& p = s_.player();
+            const bool ground = p.onGround();
+            const bool canJump = !(here.previousKeys & KeyJump) &&
+                                 (ground || s_.data().extraJumps > p.airJumps);
+            const bool canDrop = p.canDropThrough();
+
+            std::vector<Action> actions;
+            std::vector<Keys> directions = {0};
+            if (here.direction != -1)
+                directions.push_back(KeyLeft);
+            if (here.direction != +1)
+                directions.push_back(KeyRight);
+            for (const Keys d : directions) {
+                actions.push_back({d, false, false, grain.stepFrames});
+                if (canJump)
+                    actions.push_back({d, true, false, grain.stepFrames});
+                if (canDrop)
+                    actions.push_back({d, false, true, kDropFrames});
+            }
+
+            for (const Action& action : actions) {
+                s_.restore(here);
+                int used = 0;
+                while (used < action.frames) {
+                    s_.frame(action.keys(used));
+                    ++used;
+                    if (p.state == ItemGet || p.state == Dead)
+                        break;
+                }
+                ++out.expansions;
+                if (p.state == ItemGet) {
+                    const std::int32_t code = p.lastItem;
+                    putBackItems();
+                    if (mayTake(code)) {
+                        out.found = true;
+                        collectFrames(nodes, at, action, used, out.frames);
+                        return out;
+                    }
+                    continue;
+                }
+                if (p.state == Dead)
+                    continue;
+                const GameSnapshot child = s_.save();
+                if (!seen.insert(stateKey(child, grain)).second)
+                    continue;
+                const double h = estimate.at(child, p.onGround());
+                if (h < out.nearest) {
+                    out.nearest = h;
+                    out.nearestX = child.x;
+                    out.nearestY = child.y;
+                }
+                const bool hit = child.life < here.life - used;  // healing adds 1 a frame
+                const int childCost = cost + used + (hit ? kHitCost : 0);
+                nodes.push_back({child, at, action, used, childCost});
+                open.push({childCost + kGreed * h, h, order++, int(nodes.size() - 1)});
+            }
+        }
+        out.exhausted = open.empty();
+        return out;
+    }
+
+private:
+    // A taken item was cleared from the map; put it back for the other branches.
+    void putBackItems()
+    {
+        Player& p = s_.player();
+        for (int y = p.tileY() - 1; y <= p.tileY() + 2; ++y)
+            for (int x = p.tileX() - 1; x <= p.tileX() + 2; ++x)
+                if (x >= 0 && y >= 0 && x < kFieldSize && y < kFieldSize) {
+                    const std::size_t i = std::size_t(y) * kFieldSize + std::size_t(x);
+                    s_.field().tiles[i] = base_[i];
+                }
+    }
+
+    static void collectFrames(const std::vector<Node>& nodes, int at, const Action& last, int used,
+                              std::vector<Keys>& frames)
+    {
+        std::vector<Keys> reversed;
+        for (int f = used - 1; f >= 0; --f)
+            reversed.push_back(last.keys(f));
+        for (int n = at; n > 0; n = nodes[std::size_t(n)].parent) {
+            const Node& node = nodes[std::size_t(n)];
+            for (int f = node.used - 1; f >= 0; --f)
+                reversed.push_back(node.action.keys(f));
+        }
+        frames.assign(reversed.rbegin(), reversed.rend());
+    }
+
+    GameSession& s_;
+    const Tiles& base_;
+};
+
+struct ItemCell {
+    std::int32_t code;
+    int x, y;
+    bool taken = false;
+    int failedAtCount = -1;  // items held when a search for it last failed
+    bool searched = false;
+    float nearestX = 0, nearestY = 0;
+};
+
+char letterOf(std::int32_t code)
+{
+    return kTileCharacters[code];
+}
+
+}  // namespace
+
+std::vector<Keys> endingFrames()
+{
+    std::vector<Keys> frames(10, Keys(0));
+    frames.push_back(KeyJump);
+    frames.insert(frames.end(), 10, Keys(0));
+    return frames;
+}
+
+RouteResult findRoute(GameSession& session, const RouteOptions& options)
+{
+    RouteResult result;
+    Player& player = session.player();
+    Field& field = session.field();
+    auto commit = [&](Keys keys) {
+        session.frame(keys);
+        result.frames.push_back(keys);
+    };
+    while (player.state == Ready)
+        commit(0);
+
+    std::vector<ItemCell> items;
+    for (int y = 0; y < kFieldSize; ++y)
+        for (int x = 0; x < kFieldSize; ++x) {
+            const std::int32_t code = field.getTile(x, y);
+            if (code >= kItemCodeFirst && code <= kItemCodeLast)
+                items.push_back({code, x, y});
+        }
+    auto rank = [&](std::int32_t code) {
+        const std::size_t at = options.order.find(letterOf(code));
+        return at == std::string::npos ? options.order.size() : at;
+    };
+
+    while (!result.ending) {
+        if (result.expansions >= options.totalBudget) {
+            result.stopped = true;
+            break;
+        }
+        const int held = session.data().itemCount();
+        int keysHeld = 0;
+        for (const std::int32_t k : PlayerData::keyItems)
+            keysHeld += session.data().items[std::size_t(k)];
+
+        // What to look for now: items not failed since the last item taken,
+        // the hidden item only once unlocked, and the third key item (or the
+        // one kept for last) only when nothing else is left to try. Until then the third key item is
+        // held back: touching it would end the game, so it is a wall.
+        std::vector<ItemCell*> candidates;
+        ItemCell* finalKey = nullptr;
+        for (ItemCell& item : items) {
+            if (item.taken)
+                continue;
+            if (PlayerData::isKeyItem(item.code) && (keysHeld == 2 || item.code == options.lastKey)) {
+                finalKey = &item;
+                continue;
+            }
+            if (item.failedAtCount >= held)
+                continue;
+            if (item.code == HiddenItem && held < kHiddenItemUnlockCount)
+                continue;
+            candidates.push_back(&item);
+        }
+        ItemCell* heldBack = nullptr;
+        if (candidates.empty() && finalKey && finalKey->failedAtCount < held)
+            candidates.push_back(finalKey);
+        else
+            heldBack = finalKey;
+        if (candidates.empty())
+            break;
+
+        // Any item taken on the way is progress, but the one held back and,
+        // while the order hint's next item is still to be reached, the items
+        // the hint names after it.
+        std::vector<const ItemCell*> kept;
+        if (heldBack)
+            kept.push_back(heldBack);
+        ItemCell* next = nullptr;
+        for (ItemCell* c : candidates)
+            if (rank(c->code) < options.order.size() && (!next || rank(c->code) < rank(next->code)))
+                next = c;
+        if (next) {
+            for (const ItemCell& item : items)
+                if (!item.taken && &item != next && &item != heldBack && rank(item.code) < options.order.size() &&
+                    rank(item.code) > rank(next->code))
+                    kept.push_back(&item);
+            candidates = {next};
+        }
+        auto mayTake = [&](std::int32_t code) {
+            for (const ItemCell* k : kept)
+                if (k->code == code)
+                    return false;
+            return true;
+        };
+        std::vector<Cell> avoid;
+        for (const ItemCell* k : kept)
+            avoid.push_back({k->x, k->y});
+        const Tiles base = field.tiles;
+        const GameSnapshot legStart = session.save();
+        LegSearch search(session, base);
+
+        // Without an order to follow, one search for whichever item comes
+        // first; when it fails, one search per item, nearest first.
+        std::vector<std::pair<double, ItemCell*>> byDistance;
+        for (ItemCell* c : candidates) {
+            const Estimate e(field, {{c->x, c->y}}, session.data().extraJumps, avoid);
+            byDistance.push_back({e.at(legStart, player.onGround()), c});
+        }
+        std::stable_sort(byDistance.begin(), byDistance.end(), [&](const auto& a, const auto& b) {
+            if (rank(a.second->code) != rank(b.second->code))
+                return rank(a.second->code) < rank(b.second->code);
+            return a.first < b.first;
+        });
+
+        SearchOutcome found;
+        if (!next && candidates.size() > 1) {
+            std::vector<Cell> goals;
+            for (const ItemCell* c : candidates)
+                goals.push_back({c->x, c->y});
+            found = search.run(goals, avoid, mayTake, options.budget);
+            result.expansions += found.expansions;
+            session.restore(legStart);
+        }
+        for (std::size_t i = 0; !found.found && i < byDistance.size(); ++i) {
+            ItemCell* target = byDistance[i].second;
+            found = search.run({{target->x, target->y}}, avoid, mayTake, options.budget);
+            result.expansions += found.expansions;
+            session.restore(legStart);
+            if (!found.found && found.exhausted) {
+                found = search.run({{target->x, target->y}}, avoid, mayTake, options.budget, kFine);
+                result.expansions += found.expansions;
+                session.restore(legStart);
+            }
+            if (!found.found) {
+                target->failedAtCount = held;
+                target->searched = true;
+                target->nearestX = found.nearestX;
+                target->nearestY = found.nearestY;
+                if (options.verbose)
+                    std::fprintf(stderr, "fieldcheck: '%c' not reached from frame %zu (%ld steps; estimate %.0f, nearest %.0f)\n",
+                                 letterOf(target->code), result.frames.size(), found.expansions,
+                                 found.fromStart, found.nearest);
+            }
+        }
+        if (!found.found)
+            continue;
+
+        for (const Keys k : found.frames)
+            commit(k);
+        if (player.state != ItemGet)
+            throw BadInput("fieldcheck: the route did not replay as it was found (the game step is not repeatable)");
+        const int takenFrame = int(result.frames.size()) - 1;
+        for (ItemCell& item : items)
+            if (!item.taken && field.getTile(item.x, item.y) == Empty) {
+                item.taken = true;
+                result.taken.push_back({item.code, takenFrame, item.x, item.y});
+                if (options.verbose)
+                    std::fprintf(stderr, "fieldcheck: '%c' taken at frame %d (%ld steps so far)\n",
+                                 letterOf(item.code), takenFrame, result.expansions);
+            }
+        // Close the message: wait out its lock, then a fresh press.
+        while (player.state == ItemGet && player.stateTimer < kMessageLock)
+            commit(0);
+        commit(KeyJump);
+        if (session.game().next == SceneEnding) {
+            result.ending = true;
+            const std::vector<Keys> tail = endingFrames();
+            result.frames.insert(result.frames.end(), tail.begin(), tail.end());
+        } else {
+            commit(0);  // lets the next frame press jump afresh
+        }
+    }
+
+    for (const ItemCell& item : items) {
+        if (item.taken)
+            continue;
+        const bool locked = item.code == HiddenItem && session.data().itemCount() < kHiddenItemUnlockCount;
+        result.missed.push_back({item.code, item.x, item.y, item.searched ? item.nearestX : NAN,
+                                 item.searched ? item.nearestY : NAN, locked});
+    }
+    return result;
+}
+
+RouteResult findBestRoute(const std::string& mapFile, const RouteOptions& options)
+{
+    std::vector<std::int32_t> lastKeys;
+    RouteOptions first = options;
+    if (first.lastKey == 0) {
+        // The key item the order hint names last is kept for last.
+        for (const char c : options.order)
+            for (const std::int32_t k : PlayerData::keyItems)
+                if (c == letterOf(k))
+                    first.lastKey = k;
+    }
+    lastKeys.push_back(first.lastKey);
+    for (const std::int32_t k : PlayerData::keyItems)
+        if (k != first.lastKey)
+            lastKeys.push_back(k);
+
+    RouteResult best;
+    bool haveBest = false;
+    for (const std::int32_t lastKey : lastKeys) {
+        RouteOptions attempt = options;
+        attempt.lastKey = lastKey;
+        attempt.totalBudget = options.totalBudget - (haveBest ? best.expansions : 0);
+        if (attempt.totalBudget <= 0)
+            break;
+        if (options.verbose && haveBest)
+            std::fprintf(stderr, "fieldcheck: again, keeping key item '%c' for last\n", letterOf(lastKey));
+        GameSession session(mapFile);
+        RouteResult r = findRoute(session, attempt);
+        const long spent = best.expansions + r.expansions;
+        const bool better = !haveBest || r.ending > best.ending ||
+                            (r.ending == best.ending && r.taken.size() > best.taken.size());
+        if (better) {
+            best = std::move(r);
+            haveBest = true;
+        }
+        best.expansions = spent;
+        if (complete(best))
+            break;
+    }
+    return best;
+}
+
+Trace traceRoute(GameSession& session, const std::vector<Keys>& frames)
+{
+    Trace trace;
+    Player& player = session.player();
+    Field& field = session.field();
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        const std::int32_t before = player.state;
+        const int bx = player.tileX(), by = player.tileY();
+        std::int32_t near[4][4];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                near[j][i] = field.getTile(bx - 1 + i, by - 1 + j);
+        session.frame(frames[k]);
+        trace.centreX.push_back(player.position.x + 8.0f);
+        trace.centreY.push_back(player.position.y + 8.0f);
+        if (player.state != before && (player.state == Damaged || player.state == Dead))
+            ++trace.hits;
+        if (before != ItemGet && player.state == ItemGet) {
+            ItemTaken t{player.lastItem, int(k), bx, by};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    if (near[j][i] == player.lastItem && field.getTile(bx - 1 + i, by - 1 + j) == Empty) {
+                        t.cellX = bx - 1 + i;
+                        t.cellY = by - 1 + j;
+                    }
+            trace.taken.push_back(t);
+        }
+        if (session.game().next == SceneEnding) {
+            trace.endingFrame = int(k);
+            break;
+        }
+    }
+    return trace;
+}
+
+}  // namespace fieldcheck
