@@ -1,0 +1,75 @@
+#!/bin/sh
+# Builds the libFuzzer targets in build-fuzz (clang) and runs each one over its
+# seed corpus in fuzz/corpus/<target>/.
+#   scripts/fuzz.sh                 a short fixed run: 20000 inputs each, seed 1
+#   scripts/fuzz.sh --long SECONDS  fuzz each target for SECONDS
+# Exits non-zero when a target crashes, leaks or trips a sanitizer check; the
+# crashing input is left in build-fuzz/findings/<target>/.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-fuzz"
+
+mode=short
+seconds=0
+case "${1:-}" in
+  "") ;;
+  --long)
+    mode=long
+    seconds=${2:-}
+    case "$seconds" in ''|*[!0-9]*) echo "fuzz.sh: --long needs a number of seconds" >&2; exit 2 ;; esac
+    ;;
+  *) echo "usage: $0 [--long SECONDS]" >&2; exit 2 ;;
+esac
+
+command -v clang++ >/dev/null 2>&1 || { echo "fuzz.sh: clang++ is not installed (apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
+
+# The game's libraries get coverage instrumentation and the sanitizers; the
+# fuzz targets link libFuzzer's main (fuzz/CMakeLists.txt).
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_TESTS=OFF -DQUORVIX_SANITIZE=ON -DQUORVIX_FUZZ=ON \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build "$build" --target fuzz_field_load fuzz_glyph_name
+targets="fuzz_field_load:field_load fuzz_glyph_name:glyph_name"
+if [ -f "$top/tools/replay/recording.h" ]; then
+  cmake --build "$build" --target fuzz_recording
+  targets="$targets fuzz_recording:recording"
+else
+  echo "fuzz.sh: tools/replay is not there: the recording target is skipped"
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+
+failed=""
+for entry in $targets; do
+  target=${entry%%:*}
+  corpus=${entry#*:}
+  findings="$build/findings/$target"
+  work="$build/corpus-work/$corpus"     # new inputs found stay out of the repository
+  rm -rf "$findings"
+  [ "$mode" = long ] || rm -rf "$work"  # a short run starts from the seeds alone
+  mkdir -p "$findings" "$work"
+  if [ "$mode" = long ]; then
+    limit="-max_total_time=$seconds"
+  else
+    limit="-runs=20000 -seed=1"
+  fi
+  echo "fuzz.sh: $target ($limit)"
+  # shellcheck disable=SC2086
+  if (cd "$findings" && "$build/fuzz/$target" $limit -print_final_stats=1 \
+        -artifact_prefix="$findings/" "$work" "$top/fuzz/corpus/$corpus" >"$findings/log.txt" 2>&1); then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings/log.txt")
+    echo "fuzz.sh: $target: ${runs:-?} inputs, no crash"
+  else
+    echo "fuzz.sh: $target FAILED; see $findings/log.txt:"
+    grep -m 5 -E 'ERROR|runtime error|fuzz_[a-z_]+:|Test unit written' "$findings/log.txt" || tail -n 20 "$findings/log.txt"
+    failed="$failed $target"
+  fi
+done
+
+if [ -n "$failed" ]; then
+  echo "fuzz.sh: crashes in:$failed"
+  exit 1
+fi
+echo "fuzz.sh: all targets ran clean"

@@ -1,0 +1,62 @@
+#!/bin/sh
+# The whole project built with clang's AddressSanitizer and
+# UndefinedBehaviorSanitizer (LeakSanitizer included) in build-asan, and the
+# whole test suite run there. Exits non-zero on any sanitizer finding or
+# failing test.
+#   scripts/sanitize.sh
+# First it runs three programs that are broken on purpose (a heap overflow, a
+# signed overflow, a leak) and fails unless each is stopped with a report:
+# proof that a finding cannot slip through as a pass.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-asan"
+
+say() { echo "sanitize.sh: $*"; }
+die() { say "$*"; exit 1; }
+
+command -v clang++ >/dev/null 2>&1 || die "clang++ is not installed (apt-get install clang libclang-rt-14-dev)"
+
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_SANITIZE=ON -DQUORVIX_TESTS=ON >/dev/null
+cmake --build "$build"
+
+# Every finding stops the program at once with a report.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+
+# 1. The broken controls must fail, each with its sanitizer's report.
+for control in heap_overflow:AddressSanitizer signed_overflow:"runtime error: signed integer overflow" \
+               leak:LeakSanitizer; do
+  name=${control%%:*}
+  report=${control#*:}
+  program="$build/sanitizer-controls/sanitizer_control_$name"
+  [ -x "$program" ] || die "the control $program was not built"
+  if "$program" >"$build/control_$name.log" 2>&1; then
+    die "the broken control '$name' passed: the sanitizer build does not catch findings"
+  fi
+  grep -q "$report" "$build/control_$name.log" ||
+    die "the broken control '$name' failed without a '$report' report (see $build/control_$name.log)"
+  say "control $name: stopped with a report, as it must be"
+done
+
+# 2. The whole test suite.
+cd "$build"
+if ! ctest --output-on-failure -j "$(nproc)"; then
+  die "tests failed in the sanitizer build (reports above)"
+fi
+
+# 3. The winning route through the shipped map, if there is one yet.
+route="$top/docs/route.txt"
+if [ -f "$route" ]; then
+  cd "$top"
+  if ! "$build/quorvix-replay" --from play --no-draw --input "$route" >"$build/route.log" 2>&1; then
+    cat "$build/route.log"
+    die "the winning route failed in the sanitizer build"
+  fi
+  say "route: $(tail -n 1 "$build/route.log")"
+else
+  say "no docs/route.txt yet: the winning route is skipped"
+fi
+
+say "no findings, every test passed"

@@ -1,0 +1,43 @@
+// Runs a real program (the game or a tool) in a working folder of its own,
+// with standard output and error captured, and waits for it with a time limit.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace reliability {
+
+struct ProgramRun {
+    std::vector<std::string> argv;  // argv[0] is the path of the program
+    std::string folder;             // working folder; stdout.txt and stderr.txt go next to it
+    std::vector<std::pair<std::string, std::string>> env;  // set on top of ours
+    double timeoutSeconds = 30;
+    // Stop a game that started normally: once its run.log has been emptied
+    // (the caller leaves text in it first), it is sent SIGTERM, which SDL turns
+    // into the window's close request, so the game ends with its quit line.
+    bool stopOnceStarted = false;
+    // Called once the run.log was seen emptied, before the stop.
+    std::function<void()> onStarted;
+};
+
+struct ProgramResult {
+    int exitStatus = -1;  // -1 when it did not exit normally
+    int signal = 0;       // the signal that ended it, 0 if none
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+    // "exit 0", "signal 6", "timed out"
+    std::string howItEnded() const;
+};
+
+ProgramResult runProgram(const ProgramRun& run);
+
+// Whole file as bytes; empty when missing.
+std::string readBytes(const std::string& path);
+
+// Whether a sanitizer wrote a report into this text.
+bool hasSanitizerReport(const std::string& text);
+
+}  // namespace reliability
