@@ -4,7 +4,17 @@
 // paces itself as the game does (1 ms sleeps up to 20 ms after the end of the
 // previous wait). No stores, no game logic.
 //   quorvix-bare-loop LIST FRAMES     (run where resource/ is; Escape quits)
+//
+// Built a second time as quorvix-bare-loop-mixer, linked with SDL_mixer: it
+// also starts what the game cannot do without, SDL's audio and joystick
+// subsystems and the audio device opened as the game opens it, and plays the
+// music file given (the play scene's tune), so that the share of the mixer's
+// libraries, the audio device and the music can be told apart from the game's.
+//   quorvix-bare-loop-mixer LIST FRAMES [MUSIC]
 #include <SDL.h>
+#if BARE_LOOP_MIXER
+#include <SDL_mixer.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,17 +92,37 @@ std::vector<Call> readList(const char* file)
 
 int main(int argc, char** argv)
 {
+#if BARE_LOOP_MIXER
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: quorvix-bare-loop-mixer LIST FRAMES [MUSIC]\n", stderr);
+        return 2;
+    }
+    const Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK;
+#else
     if (argc != 3) {
         std::fputs("usage: quorvix-bare-loop LIST FRAMES\n", stderr);
         return 2;
     }
+    const Uint32 subsystems = SDL_INIT_VIDEO;
+#endif
     const int frames = std::atoi(argv[2]);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+    if (SDL_Init(subsystems) < 0)
         return 1;
     SDL_Surface* screen = SDL_SetVideoMode(320, 240, 0, SDL_DOUBLEBUF);
     if (!screen)
         return 1;
     SDL_WM_SetCaption("Quorvix bare loop", nullptr);
+#if BARE_LOOP_MIXER
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return 1;
+    }
+    Mix_Music* music = argc == 4 ? Mix_LoadMUS(argv[3]) : nullptr;
+    if (music)
+        Mix_PlayMusic(music, -1);
+    else if (argc == 4)
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+#endif
     std::vector<Call> calls = readList(argv[1]);
 
     Uint32 last = SDL_GetTicks();
@@ -124,6 +154,12 @@ int main(int argc, char** argv)
             quit = quit || event.type == SDL_QUIT;
         quit = quit || SDL_GetKeyState(nullptr)[SDLK_ESCAPE];
     }
+#if BARE_LOOP_MIXER
+    Mix_HaltMusic();
+    if (music)
+        Mix_FreeMusic(music);
+    Mix_CloseAudio();
+#endif
     SDL_Quit();
     return 0;
 }

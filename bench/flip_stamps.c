@@ -1,8 +1,9 @@
 /* Preloaded into a program (LD_PRELOAD) to time-stamp every SDL_Flip. At exit
  * it writes to the file named by FLIP_STAMPS: the wall-clock time of the first
- * flip, the CPU seconds used, the peak resident memory, then one monotonic
- * time stamp in nanoseconds per flip. With FLIP_FIRST set it also writes the
- * wall-clock time of the first flip to that file as soon as it happens. */
+ * flip, the CPU seconds used, the peak resident memory, then one line per
+ * flip: its monotonic time and the process's CPU time so far, both in
+ * nanoseconds. With FLIP_FIRST set it also writes the wall-clock time of the
+ * first flip to that file as soon as it happens. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -12,7 +13,7 @@
 #include <time.h>
 
 enum { kMaxStamps = 1 << 17 };
-static long long stamps[kMaxStamps];
+static long long stamps[kMaxStamps], cpuStamps[kMaxStamps];
 static int count;
 static long long firstFlipWall;
 
@@ -43,8 +44,10 @@ int SDL_Flip(void* screen)
             fclose(out);
         }
     }
-    if (count < kMaxStamps)
-        stamps[count++] = nanoseconds(CLOCK_MONOTONIC);
+    if (count < kMaxStamps) {
+        stamps[count] = nanoseconds(CLOCK_MONOTONIC);
+        cpuStamps[count++] = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+    }
     return result;
 }
 
@@ -63,6 +66,6 @@ __attribute__((destructor)) static void writeStamps(void)
     fprintf(out, "first_flip_wall_ns %lld\ncpu_seconds %.6f\nmax_rss_kb %ld\n", firstFlipWall, cpu,
             usage.ru_maxrss);
     for (int i = 0; i < count; ++i)
-        fprintf(out, "%lld\n", stamps[i]);
+        fprintf(out, "%lld %lld\n", stamps[i], cpuStamps[i]);
     fclose(out);
 }

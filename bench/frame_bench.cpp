@@ -61,7 +61,8 @@ void playerMove(benchmark::State& state)
 }
 
 // The replay tool's loop: sampling through a clock that never sleeps, the
-// scene step with or without drawing, the flip.
+// scene step with or without drawing, and the flip only when drawing (as the
+// tool's --no-draw leaves out both).
 void replayFrames(benchmark::State& state, bool draw)
 {
     YarnManualInput input;
@@ -72,20 +73,27 @@ void replayFrames(benchmark::State& state, bool draw)
     for (auto _ : state) {
         Yarn_wait(20);
         stepSceneForTools(draw);
-        Yarn_flip();
+        if (draw)
+            Yarn_flip();
     }
     state.SetItemsProcessed(state.iterations());
     Yarn_setClock(nullptr);
     Yarn_setInputSource(nullptr);
 }
 
-// Collects the mean times to print game / reference after the run.
+// Collects the times to print game / reference after the run: of a single
+// run, or the median of the repetitions when --benchmark_repetitions is given
+// (the steadier figure on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str()))
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.str()] = times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
@@ -102,7 +110,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> times_, medians_;
 };
 
 }  // namespace

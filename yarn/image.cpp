@@ -15,8 +15,24 @@ namespace {
 constexpr Uint32 kColourKeyFlags = 0x5000;
 
 // Pictures are only ever added and never freed: they live until exit.
-std::map<std::string, SDL_Surface*, std::less<>> imageStore;
+using ImageStore = std::map<std::string, SDL_Surface*, std::less<>>;
+ImageStore imageStore;
 std::vector<YarnDrawCall>* recorder = nullptr;
+
+// The entry the latest draw found. Callers draw runs of one key (the map's
+// tiles, the player's parts), so most look-ups end at this one comparison of
+// the key's bytes; entries are never removed, so it never goes stale.
+ImageStore::const_iterator lastDrawn = imageStore.end();
+
+ImageStore::const_iterator findForDraw(std::string_view key)
+{
+    if (lastDrawn != imageStore.end() && std::string_view(lastDrawn->first) == key)
+        return lastDrawn;
+    const auto found = imageStore.find(key);
+    if (found != imageStore.end())
+        lastDrawn = found;
+    return found;
+}
 
 Uint32 topLeftPixel(SDL_Surface* picture)
 {
@@ -60,7 +76,7 @@ void Yarn_loadBMP(std::string_view key, std::string_view file, int red, int gree
 
 void Yarn_draw(std::string_view key, int x, int y, int sx, int sy, int sw, int sh)
 {
-    const auto found = imageStore.find(key);
+    const auto found = findForDraw(key);
     if (found == imageStore.end())
         throw YarnFailure("Yarn_draw: Has exist key: " + std::string(key));
     SDL_Surface* picture = found->second;

@@ -2,37 +2,53 @@
 # The real game under Xvfb (software renderer) against the bare SDL loop that
 # issues the same fills and blits and paces the same way, in one run: frame
 # period, its deviation from 20 ms, CPU per second of play, peak memory and
-# the time from exec to the first frame shown.
-#   scripts/perf/pacing.sh [BUILD_DIR] [SECONDS]
+# the time from exec to the first frame shown. A second bare loop also starts
+# SDL's audio and joystick subsystems, opens the audio device as the game does
+# and plays the play scene's tune, so that the share of sound is seen apart.
+#   scripts/perf/pacing.sh [BUILD_DIR] [SECONDS] [RUNS]     (20 s of play, 3 runs)
+# The three programs take turns in every run; the table gives the median of the
+# runs and, for a loaded machine, the best run of each figure.
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$top/build}
+build=$(cd "${1:-$top/build}" && pwd)
 seconds=${2:-20}
+runs=${3:-3}
 stamps_lib=$build/bench/flip_stamps.so
-for f in "$build/quorvix" "$build/bench/quorvix-bare-loop" "$build/bench/quorvix-frame-probe" "$stamps_lib"; do
+for f in "$build/quorvix" "$build/bench/quorvix-bare-loop" "$build/bench/quorvix-bare-loop-mixer" \
+  "$build/bench/quorvix-frame-probe" "$stamps_lib"; do
   [ -e "$f" ] || { echo "missing $f: build the project with the bench folder first" >&2; exit 2; }
 done
 . "$top/tests/lib/xvfb.sh"
 work=$(mktemp -d)
 xvfb_start
 trap 'xvfb_stop; rm -rf "$work"' EXIT
-cd "$top"
+# A folder of its own (the game's run.log lands there), reading the tree's resource/.
+mkdir "$work/run"
+ln -s "$top/resource" "$work/run/resource"
+cd "$work/run"
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
 "$build/bench/quorvix-frame-probe" list dense "$work/frame.list" >/dev/null
+frames=$((seconds * 50 + 50))
 
-# run NAME COMMAND...: starts it with flip stamps, returns when it has ended.
-run_bare() {
-  start=$(date +%s%N)
-  FLIP_STAMPS="$work/bare.stamps" LD_PRELOAD="$stamps_lib" \
-    "$build/bench/quorvix-bare-loop" "$work/frame.list" $((seconds * 50))
-  echo "$start" >"$work/bare.start"
+# Each writes NAME.RUN.stamps and NAME.RUN.start (wall clock at exec) and,
+# for the game, NAME.RUN.play (wall clock once play has begun).
+run_bare() {  # RUN
+  date +%s%N >"$work/bare.$1.start"
+  FLIP_STAMPS="$work/bare.$1.stamps" LD_PRELOAD="$stamps_lib" \
+    "$build/bench/quorvix-bare-loop" "$work/frame.list" "$frames"
 }
 
-run_game() {
-  start=$(date +%s%N)
-  FLIP_STAMPS="$work/game.stamps" LD_PRELOAD="$stamps_lib" "$build/quorvix" >/dev/null &
+run_mixer() {  # RUN
+  date +%s%N >"$work/mixer.$1.start"
+  FLIP_STAMPS="$work/mixer.$1.stamps" LD_PRELOAD="$stamps_lib" \
+    "$build/bench/quorvix-bare-loop-mixer" "$work/frame.list" "$frames" resource/sound/tuk1.ogg
+}
+
+run_game() {  # RUN
+  date +%s%N >"$work/game.$1.start"
+  FLIP_STAMPS="$work/game.$1.stamps" LD_PRELOAD="$stamps_lib" "$build/quorvix" >/dev/null &
   pid=$!
   window=$(xvfb_window)
   xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -40,50 +56,82 @@ run_game() {
   xvfb_press z      # title to opening
   sleep 0.5
   xvfb_press z      # opening to play
+  sleep 0.5         # the map is read and the tune started
+  date +%s%N >"$work/game.$1.play"
   sleep "$seconds"
   xvfb_press Escape 0.3
   wait "$pid" || true
-  echo "$start" >"$work/game.start"
 }
 
-run_bare
-run_game
+i=1
+while [ "$i" -le "$runs" ]; do
+  run_bare "$i"
+  run_mixer "$i"
+  run_game "$i"
+  i=$((i + 1))
+done
 
-python3 - "$work" <<'PY'
+python3 - "$work" "$runs" <<'PY'
 import statistics, sys
-work = sys.argv[1]
-def report(name):
-    lines = open(f"{work}/{name}.stamps").read().split("\n")
-    meta = {}
-    stamps = []
-    for line in lines:
-        if not line:
-            continue
+work, runs = sys.argv[1], int(sys.argv[2])
+programs = [("game", "game"), ("bare", "bare loop"), ("mixer", "bare+mixer")]
+
+def report(name, run):
+    meta, mono, cpu = {}, [], []
+    for line in open(f"{work}/{name}.{run}.stamps"):
         parts = line.split()
-        if len(parts) == 2:
-            meta[parts[0]] = float(parts[1])
+        if not parts:
+            continue
+        if parts[0][0].isdigit():
+            mono.append(int(parts[0]))
+            cpu.append(int(parts[1]))
         else:
-            stamps.append(int(parts[0]))
-    start = int(open(f"{work}/{name}.start").read())
-    stamps = stamps[50:]  # leave out the first second: start-up and the title
-    periods = [(b - a) / 1e6 for a, b in zip(stamps, stamps[1:])]
+            meta[parts[0]] = float(parts[1])
+    start = int(open(f"{work}/{name}.{run}.start").read())
+    first_wall = meta["first_flip_wall_ns"]
+    # Steady frames only: the game's from the start of play, the bare loops'
+    # after their first second.
+    if name == "game":
+        play = int(open(f"{work}/{name}.{run}.play").read())
+        begin = next(k for k, t in enumerate(mono) if first_wall + (t - mono[0]) >= play)
+    else:
+        begin = 50
+    mono, cpu = mono[begin:], cpu[begin:]
+    periods = [(b - a) / 1e6 for a, b in zip(mono, mono[1:])]
     deviation = sorted(abs(p - 20.0) for p in periods)
     mean = statistics.fmean(periods)
-    wall = (stamps[-1] - stamps[0]) / 1e9 + 1.0
     return {
         "frames": len(periods),
         "mean period ms": mean,
         "frames per second": 1000.0 / mean,
         "|dev| p50 ms": deviation[len(deviation) // 2],
         "|dev| p99 ms": deviation[int(len(deviation) * 0.99)],
-        "CPU s per s": meta["cpu_seconds"] / wall,
+        "CPU % of a core": 100.0 * (cpu[-1] - cpu[0]) / (mono[-1] - mono[0]),
         "peak RSS MiB": meta["max_rss_kb"] / 1024.0,
-        "exec to first frame ms": (meta["first_flip_wall_ns"] - start) / 1e6,
+        "exec to first frame ms": (first_wall - start) / 1e6,
     }
-game, bare = report("game"), report("bare")
-print(f"{'':24s} {'game':>10s} {'bare loop':>10s} {'game/bare':>10s}")
-for key in game:
-    g, b = game[key], bare[key]
-    ratio = f"{g / b:10.2f}" if b else f"{'':10s}"
-    print(f"{key:24s} {g:10.3f} {b:10.3f} {ratio}")
+
+# The best run of a figure: the frame rate nearest 50, the least of the others.
+def best(key, values):
+    if key == "frames per second":
+        return min(values, key=lambda v: abs(v - 50.0))
+    if key == "mean period ms":
+        return min(values, key=lambda v: abs(v - 20.0))
+    if key == "frames":
+        return max(values)
+    return min(values)
+
+data = {name: [report(name, r) for r in range(1, runs + 1)] for name, _ in programs}
+keys = list(data["game"][0])
+for title, pick in (("median of %d runs" % runs, lambda k, v: statistics.median(v)),
+                    ("best of %d runs" % runs, best)):
+    print(f"{title}:")
+    print(f"  {'':24s}" + "".join(f" {label:>10s}" for _, label in programs) +
+          f" {'game-bare':>10s} {'game/bare':>10s} {'game/b+mix':>10s}")
+    for key in keys:
+        g, b, m = (pick(key, [run[key] for run in data[name]]) for name, _ in programs)
+        ratio = f"{g / b:10.2f}" if b else f"{'':10s}"
+        ratio_mixer = f"{g / m:10.2f}" if m else f"{'':10s}"
+        print(f"  {key:24s} {g:10.3f} {b:10.3f} {m:10.3f} {g - b:10.3f} {ratio} {ratio_mixer}")
+print("(steady frames: the game's from the start of play, the bare loops' after their first second)")
 PY
