@@ -1,16 +1,30 @@
 #!/bin/sh
 # Installs what is missing, builds, and measures: the frame benchmarks, the
-# instructions per frame under callgrind, and the real game's pacing, CPU,
-# memory and start-up under Xvfb against a bare SDL loop.
-#   scripts/bench.sh [SECONDS]    (SECONDS of play for the pacing run, 20)
+# instructions per frame under callgrind, the replay tool's frame rate, the
+# real game's start-up phases, and its pacing, CPU and memory under Xvfb
+# against bare SDL loops.
+#   scripts/bench.sh [SECONDS] [RUNS]
+# SECONDS of play for each pacing run (20), RUNS of the pacing and replay
+# measures (3; the start-up is measured 3 x RUNS times). The build folder is
+# build/ in the tree, or BUILD_DIR when that is set.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+seconds=${1:-20}
+runs=${2:-3}
 "$top/scripts/deps.sh" bench
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build"
 echo "== frame benchmarks (dummy video driver)"
-"$top/build/bench/quorvix-bench" --benchmark_min_time=0.5
+# Repetitions in shuffled order: wall time on a shared machine drifts, and
+# the ratio is printed from the medians.
+"$build/bench/quorvix-bench" --benchmark_min_time=0.3 --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 echo "== instructions per frame (callgrind)"
-"$top/scripts/perf/callgrind.sh" "$top/build"
-echo "== the real game under Xvfb against the bare loop"
-"$top/scripts/perf/pacing.sh" "$top/build" "${1:-20}"
+"$top/scripts/perf/callgrind.sh" "$build"
+echo "== the replay tool (dummy video driver)"
+"$top/scripts/perf/replay.sh" "$build" "$runs"
+echo "== exec to first frame under Xvfb, by phase"
+"$top/scripts/perf/startup.sh" "$build" $((runs * 3))
+echo "== the real game under Xvfb against the bare loops"
+"$top/scripts/perf/pacing.sh" "$build" "$seconds" "$runs"

@@ -49,12 +49,21 @@ fi
 # 3. The winning route through the shipped map, if there is one yet.
 route="$top/docs/route.txt"
 if [ -f "$route" ]; then
-  cd "$top"
+  # In a folder of its own: the game writes its run.log where it runs.
+  play="$build/route-play"
+  rm -rf "$play"
+  mkdir -p "$play"
+  ln -s "$top/resource" "$play/resource"
+  cd "$play"
   if ! "$build/quorvix-replay" --from play --no-draw --input "$route" >"$build/route.log" 2>&1; then
     cat "$build/route.log"
     die "the winning route failed in the sanitizer build"
   fi
   say "route: $(tail -n 1 "$build/route.log")"
+  # Whether it still wins is for the route's own tests; here it is the longest
+  # stretch of real play under the sanitizers.
+  tail -n 1 "$build/route.log" | grep -q ', scene 4,' ||
+    say "note: the route does not reach the ending on this map any more"
 else
   say "no docs/route.txt yet: the winning route is skipped"
 fi

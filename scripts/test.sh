@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, builds everything and runs the whole test suite;
+# then the same suite again in a sanitizer build, and a short fuzzing run.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh" test
@@ -7,3 +8,5 @@ cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUO
 cmake --build "$top/build"
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)"
+"$top/scripts/sanitize.sh"
+"$top/scripts/fuzz.sh"

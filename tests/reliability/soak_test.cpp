@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -56,17 +57,34 @@ long residentKiB()
     return -1;
 }
 
-// The wander, a cycle of 640 frames: right for 300 frames, left for 300,
-// then 40 frames of drop-throughs; a jump every 24 frames all along (it also
-// closes item messages and leaves the game-over picture).
-void wanderKeys(long frame, YarnManualInput& input)
-{
-    const long t = frame % 640;
-    input.keys[kKeyRight] = t < 300;
-    input.keys[kKeyLeft] = t >= 300 && t < 600;
-    input.keys[kKeyDown] = t >= 600;
-    input.keys[kKeyZ] = frame % 24 < 4;
-}
+// The wander: walks right, then left, for lengths that change from one leg to
+// the next so that the walk does not settle between the same two walls, with
+// 40 frames of drop-throughs after each leg; a jump every 24 frames all along
+// (which also closes item messages and leaves the game-over picture).
+class Wander {
+public:
+    void keysFor(long frame, YarnManualInput& input)
+    {
+        if (frame >= legEnd_) {
+            ++leg_;
+            legStart_ = frame;
+            legEnd_ = frame + kLegFrames[leg_ % std::size(kLegFrames)] + kDropFrames;
+        }
+        const bool walking = frame < legEnd_ - kDropFrames;
+        const bool right = leg_ % 2 == 0;
+        input.keys[kKeyRight] = walking && right;
+        input.keys[kKeyLeft] = walking && !right;
+        input.keys[kKeyDown] = !walking;
+        input.keys[kKeyZ] = (frame - legStart_) % 24 < 4;
+    }
+
+private:
+    static constexpr long kLegFrames[] = {300, 700, 150, 900, 450, 200, 1200, 500};
+    static constexpr long kDropFrames = 40;
+    long leg_ = -1;
+    long legStart_ = 0;
+    long legEnd_ = 0;
+};
 
 bool shippedGameComplete()
 {
@@ -108,14 +126,16 @@ TEST(Soak, AnHourOfPlayKeepsMemoryFlat)
     loadResources();
     YarnManualInput input;
     Yarn_setInputSource(&input);
+    Wander wander;
 
     PlayerData data;
     auto game = std::make_unique<GameMain>(data);
     long games = 1;
     long startKiB = 0;
     float leftmost = game->player.position.x, rightmost = leftmost;
+    float highest = game->player.position.y, lowest = highest;
     for (long frame = 0; frame < kFrames; ++frame) {
-        wanderKeys(frame, input);
+        wander.keysFor(frame, input);
         Yarn_sampleInput();
         if (frame % kDrawEvery == 0) {
             game->draw();
@@ -124,6 +144,8 @@ TEST(Soak, AnHourOfPlayKeepsMemoryFlat)
         game->move();
         leftmost = std::min(leftmost, game->player.position.x);
         rightmost = std::max(rightmost, game->player.position.x);
+        highest = std::min(highest, game->player.position.y);
+        lowest = std::max(lowest, game->player.position.y);
         if (game->getNext() != 0) {
             game.reset();  // the old scene goes before the new one is made
             game = std::make_unique<GameMain>(data);
@@ -137,10 +159,10 @@ TEST(Soak, AnHourOfPlayKeepsMemoryFlat)
     Yarn_setInputSource(nullptr);
     Yarn_quit();
 
-    std::printf("soak: %ld frames, %ld games, x from %.0f to %.0f; resident %ld KiB after %ld frames, "
+    std::printf("soak: %ld frames, %ld games, x %.0f..%.0f, y %.0f..%.0f; resident %ld KiB after %ld frames, "
                 "%ld KiB at the end (%+ld KiB)\n",
-                kFrames, games, double(leftmost), double(rightmost), startKiB, kSettleFrames, endKiB,
-                endKiB - startKiB);
+                kFrames, games, double(leftmost), double(rightmost), double(highest), double(lowest), startKiB,
+                kSettleFrames, endKiB, endKiB - startKiB);
     ASSERT_GT(startKiB, 0) << "no VmRSS in /proc/self/status";
     if (kAddressSanitizer) {
         // AddressSanitizer holds freed memory back in quarantine, so resident
