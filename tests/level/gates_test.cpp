@@ -1,8 +1,9 @@
-// The shipped world's two gates: the high ledge in the first room (the way to
-// the sky) and the ledge into the last tower. A player without the jump item
-// must not get onto either, whatever the run-up and the timing; with it, a
-// double jump must. Played with the real character on the real map, so a
-// change of the jump or of the rooms that opens or shuts a gate shows here.
+// The shipped world's gates: the high ledge in the first room and the ladder
+// in the west well (the two ways to the sky), and the ledge into the last
+// tower. A player without the jump item must not get onto any of them,
+// whatever the run-up and the timing; with it, a double jump must. Played
+// with the real character on the real map, so a change of the jump or of the
+// rooms that opens or shuts a gate shows here.
 #include "dir_ovir/flow/resources.h"
 #include "dir_ovir/player/player.h"
 #include "dir_ovir/player/player_data.h"
@@ -15,6 +16,7 @@
 
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -38,6 +40,9 @@ struct Gate {
 
 // The first room (1,1): the ledge with 'm' three rows above the floor, left.
 const Gate kSkyGate{"sky gate in the first room", 32, 27, 41, 29, 22, 26, -1, 'm'};
+// The west well (0,2): the lowest platform of the ladder up to the west tower,
+// three rows above the floor; a player comes in from the right.
+const Gate kWellGate{"ladder gate in the west well", 51, 1, 19, 48, 7, 11, -1, 0};
 // The gate hall (4,4): the ledge into the tower three rows above the floor, right.
 const Gate kTowerGate{"tower gate in the gate hall", 87, 85, 103, 84, 104, 124, +1, 0};
 
@@ -107,7 +112,10 @@ public:
     }
 
     // Whether a body can start in the cell (no block in the way).
-    bool open(int x, int y) const { return !game_->field.isSolid(x, y) && !game_->field.isSolid(x + 1, y); }
+    bool open(int x, int y) const
+    {
+        return !game_->field.isSolid(x, y) && !game_->field.isSolid(x + 1, y);
+    }
 
 private:
     void press(bool jump, int dir = 0)
@@ -161,9 +169,11 @@ TEST_P(LevelGate, OpensToADoubleJump)
 
 std::string gateTestName(const ::testing::TestParamInfo<Gate>& gate)
 {
-    return gate.index == 0 ? "SkyGate" : "TowerGate";
+    static const char* const names[] = {"SkyGate", "WellGate", "TowerGate"};
+    return names[gate.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelGate, ::testing::Values(kSkyGate, kTowerGate), gateTestName);
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelGate, ::testing::Values(kSkyGate, kWellGate, kTowerGate),
+                         gateTestName);
 
 }  // namespace
