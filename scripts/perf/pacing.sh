@@ -123,6 +123,11 @@ def best(key, values):
 
 data = {name: [report(name, r) for r in range(1, runs + 1)] for name, _ in programs}
 keys = list(data["game"][0])
+print("each run: frames per second, |dev| p99 ms, CPU %")
+for r in range(runs):
+    print(f"  run {r + 1}:" + "".join(
+        f"   {label} {data[name][r]['frames per second']:.3f} {data[name][r]['|dev| p99 ms']:.3f}"
+        f" {data[name][r]['CPU % of a core']:.2f}" for name, label in programs))
 for title, pick in (("median of %d runs" % runs, lambda k, v: statistics.median(v)),
                     ("best of %d runs" % runs, best)):
     print(f"{title}:")
