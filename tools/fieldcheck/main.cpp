@@ -117,7 +117,7 @@ char letterOf(std::int32_t code)
 }
 
 void writeRouteFile(const std::string& file, const std::string& map, const std::string& order,
-                    const RouteResult& r)
+                    const RouteResult& r, const std::vector<int>& hitFrames)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out)
@@ -134,6 +134,8 @@ void writeRouteFile(const std::string& file, const std::string& map, const std::
     for (const ItemMissed& m : r.missed)
         out << "# not reached: item '" << letterOf(m.code) << "' at (" << m.cellX << ", " << m.cellY
             << ")\n";
+    for (const int frame : hitFrames)
+        out << "# frame " << frame << ": a spike hit\n";
     if (r.ending)
         out << "# the ending starts at frame " << (r.frames.size() - endingFrames().size())
             << "; the last lines skip its strip to the result panel\n";
@@ -153,7 +155,10 @@ int runRoute(const Arguments& a)
     if (a.budget > 0)
         options.budget = a.budget;
     const RouteResult result = findBestRoute(a.map, options);
-    int hits = 0;
+    struct Hit {
+        int frame, cellX, cellY;
+    };
+    std::vector<Hit> hits;
     // The proof: the recording, replayed from a fresh play scene, takes the
     // same items at the same frames.
     {
@@ -164,7 +169,9 @@ int runRoute(const Arguments& a)
             same = trace.taken[i].code == result.taken[i].code && trace.taken[i].frame == result.taken[i].frame;
         if (!same)
             throw BadInput("fieldcheck: the route found does not replay the same from a fresh play scene");
-        hits = trace.hits;
+        for (const int frame : trace.hitFrames)
+            hits.push_back({frame, int(trace.centreX[std::size_t(frame)]) / 16,
+                            int(trace.centreY[std::size_t(frame)]) / 16});
     }
     for (const ItemTaken& t : result.taken)
         std::printf("item '%c' at (%d, %d): taken at frame %d\n", letterOf(t.code), t.cellX, t.cellY, t.frame);
@@ -180,16 +187,20 @@ int runRoute(const Arguments& a)
                         letterOf(m.code), m.cellX, m.cellY, m.nearestX, m.nearestY,
                         int(m.nearestX + 8) / 16, int(m.nearestY + 8) / 16);
     }
-    if (hits > 0)
-        std::printf("spikes hit on the way: %d\n", hits);
+    for (const Hit& h : hits)
+        std::printf("spike hit at frame %d, body at cell (%d, %d)\n", h.frame, h.cellX, h.cellY);
     if (result.stopped)
         std::printf("the search stopped at its step limit\n");
     const std::size_t inMap = result.taken.size() + result.missed.size();
     std::printf("%s: %zu of %zu items taken%s, %s, %zu frames\n", a.map.c_str(), result.taken.size(), inMap,
                 inMap == std::size_t(kItemTotal) ? "" : " (the game counts 20)",
                 result.ending ? "ending reached" : "no ending", result.frames.size());
-    if (!a.out.empty())
-        writeRouteFile(a.out, a.map, a.order, result);
+    if (!a.out.empty()) {
+        std::vector<int> hitFrames;
+        for (const Hit& h : hits)
+            hitFrames.push_back(h.frame);
+        writeRouteFile(a.out, a.map, a.order, result, hitFrames);
+    }
     return complete(result) ? 0 : 1;
 }
 

@@ -619,7 +619,7 @@ Trace traceRoute(GameSession& session, const std::vector<Keys>& frames)
         trace.centreX.push_back(player.position.x + 8.0f);
         trace.centreY.push_back(player.position.y + 8.0f);
         if (player.state != before && (player.state == Damaged || player.state == Dead))
-            ++trace.hits;
+            trace.hitFrames.push_back(int(k));
         if (before != ItemGet && player.state == ItemGet) {
             ItemTaken t{player.lastItem, int(k), bx, by};
             for (int j = 0; j < 4; ++j)

@@ -78,7 +78,7 @@ struct Trace {
     std::vector<float> centreX, centreY;  // the body's centre after each frame
     std::vector<ItemTaken> taken;
     int endingFrame = -1;  // the frame that asked for the ending, -1 when none
-    int hits = 0;          // spikes touched on the way
+    std::vector<int> hitFrames;  // frames in which a spike hit the body
 };
 Trace traceRoute(GameSession& session, const std::vector<Keys>& frames);
 
