@@ -46,9 +46,11 @@ if ! ctest --output-on-failure -j "$(nproc)"; then
   die "tests failed in the sanitizer build (reports above)"
 fi
 
-# 3. The winning route through the shipped map, if there is one yet.
+# 3. The winning route through the shipped map: the longest stretch of real
+# play, from the first frame of a game to the result panel.
 route="$top/docs/route.txt"
-if [ -f "$route" ]; then
+[ -f "$route" ] || die "no docs/route.txt: remake it with tools/fieldcheck/make_docs.sh"
+{
   # In a folder of its own: the game writes its run.log where it runs.
   play="$build/route-play"
   rm -rf "$play"
@@ -60,12 +62,8 @@ if [ -f "$route" ]; then
     die "the winning route failed in the sanitizer build"
   fi
   say "route: $(tail -n 1 "$build/route.log")"
-  # Whether it still wins is for the route's own tests; here it is the longest
-  # stretch of real play under the sanitizers.
-  tail -n 1 "$build/route.log" | grep -q ', scene 4,' ||
-    say "note: the route does not reach the ending on this map any more"
-else
-  say "no docs/route.txt yet: the winning route is skipped"
-fi
+  tail -n 1 "$build/route.log" | grep -q ', scene 4, .*(20 held)' ||
+    die "the route no longer wins with all 20 items: remake it with tools/fieldcheck/make_docs.sh"
+}
 
 say "no findings, every test passed"
