@@ -29,6 +29,9 @@ void startMedia()
         Yarn_init("Quorvix 2007", 320, 240, false);
         loadResources();
     } catch (const YarnFailure& failure) {
+        // Shut down what did start: SDL's audio thread must not outlive the
+        // libraries at exit.
+        Yarn_quit();
         throw BadInput(std::string("fieldcheck: cannot start the game (run from the folder that holds resource/): ") +
                        failure.what());
     }
