@@ -64,6 +64,14 @@ sleep 1.5
 shot item
 stop
 
+play death.map
+xvfb_press z
+sleep 0.5
+xvfb_press z                 # into play: Tuk drops onto the spikes
+sleep 5.5                    # three hits, a second apart, and the banner
+shot death
+stop
+
 play win.map
 xvfb_press z
 sleep 0.5
