@@ -7,7 +7,7 @@
 set -eu
 
 game="cmake ninja-build pkg-config g++ libsdl1.2-compat-dev libsdl-mixer1.2-dev"
-test="$game libvorbis-dev libpng-dev libgtest-dev xvfb xauth xdotool x11-utils wmctrl openbox imagemagick libxfixes-dev clang libclang-rt-14-dev llvm-14 desktop-file-utils appstream dpkg-dev"
+test="$game libvorbis-dev libpng-dev libgtest-dev xvfb xauth xdotool x11-utils wmctrl openbox imagemagick libxfixes-dev clang libclang-rt-14-dev llvm-14 desktop-file-utils appstream dpkg-dev file"
 
 bench="$test libbenchmark-dev valgrind python3"
 
