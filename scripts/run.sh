@@ -3,8 +3,11 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh" game
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" --target quorvix
+# The game alone: its own build folder, without the tests and tools, whose
+# libraries a player need not install.
+cmake -S "$top" -B "$top/build-game" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVIX_TESTS=OFF -DQUORVIX_TOOLS=OFF >/dev/null
+cmake --build "$top/build-game" --target quorvix
 # The game reads resource/ from its working folder and writes run.log there.
 cd "$top"
-exec "$top/build/quorvix"
+exec "$top/build-game/quorvix"
