@@ -23,7 +23,13 @@ cmake --build "$build"
 # Every finding stops the program at once with a report.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+# Some tests run the game as an unprivileged user, who may not be able to read
+# the checkout (a home folder of mode 700): the suppressions go where anyone can.
+suppressions=$(mktemp /tmp/quorvix-lsan-XXXXXX.supp)
+trap 'rm -f "$suppressions"' EXIT
+cp "$top/tests/lsan.supp" "$suppressions"
+chmod 644 "$suppressions"
+export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 
 # 1. The broken controls must fail, each with its sanitizer's report.
 for control in heap_overflow:AddressSanitizer signed_overflow:"runtime error: signed integer overflow" \
