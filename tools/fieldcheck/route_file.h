@@ -4,19 +4,19 @@
 // format the replay tool reads.
 #pragma once
 
+#include "tools/replay/recording.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace fieldcheck {
 
-enum KeyBit : std::uint8_t {
-    KeyJump = 1,   // z
-    KeySpace = 2,  // s
-    KeyLeft = 4,   // L
-    KeyRight = 8,  // R
-    KeyDown = 16,  // D
-};
+using replay::KeyDown;
+using replay::KeyJump;
+using replay::KeyLeft;
+using replay::KeyRight;
+using replay::KeySpace;
 
 using Keys = std::uint8_t;
 
