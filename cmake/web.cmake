@@ -40,7 +40,7 @@ target_link_options(quorvix PRIVATE
   -sEXPORT_NAME=createQuorvix
   -sEXIT_RUNTIME=1
   -sASYNCIFY=1
-  -sASYNCIFY_IMPORTS=[yarn_sleep]
+  -sASYNCIFY_IMPORTS=[yarn_wait_step]
   -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=[_main,_quorvix_request_quit]

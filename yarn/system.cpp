@@ -41,7 +41,8 @@ std::uint32_t lastTick = 0;  // 0: no frame waited yet
 class SdlClock : public YarnClock {
 public:
     std::uint32_t ticks() override { return SDL_GetTicks(); }
-    void delay(std::uint32_t ms) override { yarn_platform::delay(ms); }
+    void delay(std::uint32_t ms) override { SDL_Delay(ms); }
+    void waitStep(std::uint32_t remainingMs) override { yarn_platform::waitStep(remainingMs); }
 };
 SdlClock sdlClock;
 YarnClock* pacingClock = &sdlClock;
@@ -144,7 +145,7 @@ void Yarn_wait(std::uint32_t periodMs)
         // Unsigned on purpose: a late frame wraps to a huge number.
         const std::uint32_t remaining = lastTick + periodMs - now;
         if (remaining >= 1 && remaining <= kLongestWaitMs) {
-            pacingClock->delay(1);
+            pacingClock->waitStep(remaining);
             continue;
         }
         lastTick = now;

@@ -59,6 +59,14 @@ public:
     virtual ~YarnClock() = default;
     virtual std::uint32_t ticks() = 0;
     virtual void delay(std::uint32_t ms) = 0;
+    // One step of the frame wait, remainingMs (1..9999) before the frame's
+    // end; the wait reads ticks() again after it. A 1 ms delay, unless the
+    // clock can sleep closer to the end knowing it.
+    virtual void waitStep(std::uint32_t remainingMs)
+    {
+        (void)remainingMs;
+        delay(1);
+    }
 };
 
 // A clock that only moves when it is told to: delay() advances it at once, so

@@ -100,6 +100,32 @@ TEST_F(System, RemainingTimeAbove9999EndsTheWait)
     EXPECT_TRUE(clock.delays.empty());
 }
 
+// A clock that sleeps straight to 2 ms before the end and then 1 ms a step,
+// as the browser's does: the wait still ends exactly at the period, and each
+// step is told the time left.
+class EndAwareClock : public YarnManualClock {
+public:
+    std::vector<std::uint32_t> remaining;
+    void waitStep(std::uint32_t remainingMs) override
+    {
+        remaining.push_back(remainingMs);
+        now += remainingMs > 2 ? remainingMs - 2 : 1;
+    }
+};
+
+TEST_F(System, EachStepIsToldTheTimeLeftAndTheFrameStillEndsOnTime)
+{
+    EndAwareClock aware;
+    Yarn_setClock(&aware);
+    Yarn_wait(20);
+    EXPECT_EQ(aware.remaining, (std::vector<std::uint32_t>{20, 2, 1}));
+    aware.remaining.clear();
+    aware.now += 7;  // a step that took 7 ms
+    Yarn_wait(20);
+    EXPECT_EQ(aware.remaining, (std::vector<std::uint32_t>{13, 2, 1}));
+    EXPECT_EQ(aware.now, 1040u);
+}
+
 TEST_F(System, LongestWaitIs9999)
 {
     Yarn_wait(9999);

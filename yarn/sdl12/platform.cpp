@@ -97,9 +97,9 @@ void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha)
     SDL_SetAlpha(picture, kAlphaFlag, alpha);
 }
 
-void delay(std::uint32_t ms)
+void waitStep(std::uint32_t)
 {
-    SDL_Delay(ms);
+    SDL_Delay(1);
 }
 
 }  // namespace yarn_platform
