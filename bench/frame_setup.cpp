@@ -1,6 +1,6 @@
 #include "bench/frame_setup.h"
 
-#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/start.h"
 #include "dir_ovir/world/field.h"
 #include "yarn/yarn.h"
 
@@ -65,12 +65,9 @@ const char* frameKindName(FrameKind kind)
 
 void startHeadless()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (chdir(QUORVIX_SOURCE_DIR) != 0)
         throw std::runtime_error("cannot enter " QUORVIX_SOURCE_DIR);
-    Yarn_init("Quorvix 2007", 320, 240, false);
-    loadResources();
+    startGame(kToolStart);
 }
 
 PlayFrame::PlayFrame(FrameKind kind) : game_(std::make_unique<GameMain>(data_))

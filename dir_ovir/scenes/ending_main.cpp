@@ -1,6 +1,7 @@
 #include "dir_ovir/scenes/ending_main.h"
 
 #include "dir_ovir/flow/buttons.h"
+#include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/opening_main.h"
 #include "yarn/yarn.h"
@@ -40,7 +41,7 @@ void EndingMain::move()
 
 void EndingMain::draw()
 {
-    Yarn_fillRect(0, 0, 320, 240, 255, 255, 255);
+    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
     if (phase == 0) {
         Yarn_draw("msg", 32, 240 - clock / 3, 0, 576, 256, 1088);
         return;

@@ -1,6 +1,7 @@
 #include "dir_ovir/scenes/opening_main.h"
 
 #include "dir_ovir/flow/buttons.h"
+#include "dir_ovir/flow/game_config.h"
 #include "yarn/yarn.h"
 
 namespace {
@@ -27,6 +28,6 @@ void OpeningMain::move()
 
 void OpeningMain::draw()
 {
-    Yarn_fillRect(0, 0, 320, 240, 255, 255, 255);
+    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
     Yarn_draw("msg", 32, 240 - clock / 3, 0, 160, 256, 416);
 }

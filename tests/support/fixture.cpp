@@ -1,5 +1,6 @@
 #include "tests/support/fixture.h"
 
+#include "dir_ovir/flow/start.h"
 #include "yarn/yarn.h"
 
 #include <SDL.h>
@@ -252,9 +253,8 @@ void writeTestResources(const std::string& map)
 
 void startYarn()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Yarn_init("Quorvix 2007", 320, 240, false);
+    // The game's own log: the tests of run.log start this way too.
+    startGame({true, true, false});
 }
 
 std::string crlf(const std::string& rowsWithLf)

@@ -1,6 +1,6 @@
 #include "tools/fieldcheck/game_session.h"
 
-#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/start.h"
 #include "tools/fieldcheck/map_text.h"
 #include "yarn/yarn.h"
 
@@ -10,24 +10,14 @@ namespace fieldcheck {
 
 namespace {
 
-// SDL 1.2 key codes of the recorded keys.
-constexpr int kCodeZ = 122;
-constexpr int kCodeSpace = 32;
-constexpr int kCodeLeft = 276;
-constexpr int kCodeRight = 275;
-constexpr int kCodeDown = 274;
-
 bool mediaStarted = false;
 
 void startMedia()
 {
     if (mediaStarted)
         return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     try {
-        Yarn_init("Quorvix 2007", 320, 240, false);
-        loadResources();
+        startGame(kToolStart);
     } catch (const YarnFailure& failure) {
         // Shut down what did start: SDL's audio thread must not outlive the
         // libraries at exit.
@@ -67,11 +57,8 @@ GameSession::~GameSession()
 
 void GameSession::sample(Keys keys)
 {
-    input_.keys[kCodeZ] = keys & KeyJump;
-    input_.keys[kCodeSpace] = keys & KeySpace;
-    input_.keys[kCodeLeft] = keys & KeyLeft;
-    input_.keys[kCodeRight] = keys & KeyRight;
-    input_.keys[kCodeDown] = keys & KeyDown;
+    for (const replay::KeyCode& key : replay::kKeyCodes)
+        input_.keys[key.code] = (keys & key.bit) != 0;
     Yarn_sampleInput();
     previous_ = keys;
 }
