@@ -16,7 +16,7 @@ struct SheetPoint {
 // ---- resource/image/field.bmp: one column per tile code, one row per frame --
 
 namespace field_sheet {
-constexpr int kCodes = Start + 1;  // tile codes 0..Start
+constexpr int kCodes = kTileCodeCount;
 constexpr int kFrames = 4;
 constexpr int kWidth = kCellSize * kCodes;
 constexpr int kHeight = kCellSize * kFrames;

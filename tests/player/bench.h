@@ -168,7 +168,7 @@ public:
     // Puts the body at rest at (x, y) in the given state with full life and
     // no direction, keys released and nothing heard yet. The play time and
     // the record are left as they are.
-    void place(float x, float y, std::int32_t state = Playing)
+    void place(float x, float y, PlayerState state = Playing)
     {
         Player& p = player();
         p.position = Vec2D(x, y);

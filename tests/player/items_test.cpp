@@ -277,7 +277,7 @@ TEST(PlayerItems, TheHealingStepRunsInTheFrameOfAHit)
     struct Case {
         char under;
         int lifeBefore, lifeAfter;
-        std::int32_t state;
+        PlayerState state;
         std::vector<std::string> effects;
     };
     const Case cases[] = {

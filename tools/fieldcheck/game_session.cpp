@@ -73,17 +73,7 @@ GameSnapshot GameSession::save() const
 {
     const Player& p = game_->player;
     GameSnapshot s;
-    s.life = p.life;
-    s.airJumps = p.airJumps;
-    s.frameCount = p.frameCount;
-    s.x = p.position.x;
-    s.y = p.position.y;
-    s.vx = p.velocity.x;
-    s.vy = p.velocity.y;
-    s.direction = p.direction;
-    s.state = p.state;
-    s.lastItem = p.lastItem;
-    s.stateTimer = p.stateTimer;
+    s.player = p.motion();
     s.fieldFrames = game_->field.frameCount;
     s.cameraX = game_->view.position.x;
     s.cameraY = game_->view.position.y;
@@ -98,17 +88,7 @@ GameSnapshot GameSession::save() const
 void GameSession::restore(const GameSnapshot& s)
 {
     Player& p = game_->player;
-    p.life = s.life;
-    p.airJumps = s.airJumps;
-    p.frameCount = s.frameCount;
-    p.position.x = s.x;
-    p.position.y = s.y;
-    p.velocity.x = s.vx;
-    p.velocity.y = s.vy;
-    p.direction = s.direction;
-    p.state = s.state;
-    p.lastItem = s.lastItem;
-    p.stateTimer = s.stateTimer;
+    p.motion() = s.player;
     game_->field.frameCount = s.fieldFrames;
     game_->view.position.x = s.cameraX;
     game_->view.position.y = s.cameraY;

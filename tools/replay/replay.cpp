@@ -109,7 +109,7 @@ std::string traceLine(std::size_t frame, std::uint8_t keys, const std::vector<st
     }
     if (sceneMachine().currentCode() == ScenePlay) {
         const GameMain& game = static_cast<const GameMain&>(*scene);
-        const Player& p = game.player;
+        const PlayerMotion& p = game.player.motion();
         line += ",\"x\":" + jsonFloat(p.position.x) + ",\"y\":" + jsonFloat(p.position.y)
             + ",\"vx\":" + jsonFloat(p.velocity.x) + ",\"vy\":" + jsonFloat(p.velocity.y)
             + ",\"state\":" + std::to_string(p.state) + ",\"life\":" + std::to_string(p.life)
