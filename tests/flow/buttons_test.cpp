@@ -76,7 +76,7 @@ TEST_F(GameButtons, FromTheKeyboard)
         {{YarnKeyDown}, {false, false, false, false, true}},
         {{YarnKeyUp}, {false, false, false, false, false}},  // there is no up button
         {{YarnKeyLeft, YarnKeyRight}, {false, false, true, true, false}},
-        {{'x', 13, 273}, {false, false, false, false, false}},
+        {{'x', 13, YarnKeyUp}, {false, false, false, false, false}},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <SDL.h>
@@ -16,11 +17,6 @@ using namespace testing_support;
 using checks::failureText;
 
 namespace {
-
-constexpr int kEscape = 27;
-constexpr int kF9 = 290;
-constexpr int kF10 = 291;
-constexpr int kF12 = 293;
 
 std::string readFile(const std::string& path)
 {
@@ -109,13 +105,13 @@ TEST_F(System, LongestWaitIs9999)
 TEST_F(System, HeldEscapeRaisesQuit)
 {
     Yarn_wait(20);
-    input.keys[kEscape] = true;
+    input.keys[YarnKeyEscape] = true;
     EXPECT_EQ(failureText([] { Yarn_wait(20); }), "dYarn system quit.");
 }
 
 TEST_F(System, EscapeHeldSinceBeforeTheWaitRaisesQuitToo)
 {
-    input.keys[kEscape] = true;
+    input.keys[YarnKeyEscape] = true;
     Yarn_sampleInput();  // already down: the wait's sampling finds it held, not pushed
     EXPECT_EQ(failureText([] { Yarn_wait(20); }), "dYarn system quit.");
 }
@@ -146,10 +142,10 @@ TEST_F(System, OtherEventsDoNotQuit)
 TEST_F(System, F12TwiceKeepsOneScreenshotOfTheLaterFrame)
 {
     Yarn_fillRect(0, 0, 0, 0, 200, 0, 0);
-    tap(kF12);
+    tap(YarnKeyF12);
     Yarn_fillRect(0, 0, 0, 0, 0, 0, 200);
     Yarn_fillRect(3, 4, 1, 1, 0, 200, 0);
-    tap(kF12);
+    tap(YarnKeyF12);
     Yarn_loadBMP("shot", "screenshot.bmp", -2, 0, 0);
     int w = 0, h = 0;
     ASSERT_TRUE(Yarn_imageSize("shot", w, h));
@@ -164,14 +160,14 @@ TEST_F(System, F12TwiceKeepsOneScreenshotOfTheLaterFrame)
 TEST_F(System, F10TogglesTheCursorOncePerPress)
 {
     ASSERT_TRUE(Yarn_cursorShown());
-    input.keys[kF10] = true;
+    input.keys[YarnKeyF10] = true;
     Yarn_wait(20);
     EXPECT_FALSE(Yarn_cursorShown());
     Yarn_wait(20);  // still held: no second toggle
     EXPECT_FALSE(Yarn_cursorShown());
-    input.keys[kF10] = false;
+    input.keys[YarnKeyF10] = false;
     Yarn_wait(20);
-    tap(kF10);
+    tap(YarnKeyF10);
     EXPECT_TRUE(Yarn_cursorShown());
 }
 
@@ -180,7 +176,7 @@ TEST_F(System, F9KeepsThePictureThroughBothSwitches)
     Yarn_fillRect(0, 0, 0, 0, 10, 20, 30);
     Yarn_fillRect(7, 9, 1, 1, 200, 100, 50);
     for (int press = 1; press <= 2; ++press) {
-        tap(kF9);
+        tap(YarnKeyF9);
         EXPECT_EQ(Yarn_screenWidth(), 320) << press;
         EXPECT_EQ(Yarn_screenHeight(), 240) << press;
         EXPECT_EQ(Yarn_readPixel(0, 0), 0x0A141E) << press;
