@@ -65,7 +65,7 @@ private:
     std::unique_ptr<GameState> scene_;
     std::unique_ptr<PlayerData> playerData_;  // one record for the whole run
     std::int32_t code_ = 0;
-    std::string playMap_;
+    std::string playMap_;  // empty: the shipped map
 };
 
 // The run's one scene machine.

@@ -1,5 +1,6 @@
 // Start-up, the log, the frame pacing on a clock of the test's own, and what
 // the frame wait does with window events and hot keys.
+#include "dir_ovir/flow/start.h"
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
 #include "yarn/yarn.h"
@@ -219,6 +220,21 @@ TEST(SystemStart, LogWritesTheLineToStandardOutputAndAppendsIt)
     Yarn_log(std::runtime_error("100% %s"));  // never used as a format
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "first\n100% %s\n");
     EXPECT_EQ(readFile("run.log"), "first\n100% %s\n");
+}
+
+// A tool's start turns the log file off: the player's run.log is neither
+// emptied nor appended to, and the line still reaches standard output.
+TEST(SystemStart, WithoutALogFileRunLogIsLeftAlone)
+{
+    ScratchDir dir;
+    checks::QuitMediaAtEnd quit;
+    writeFile("run.log", "left by the player\n");
+    startGame({true, false, false});
+    ::testing::internal::CaptureStdout();
+    Yarn_log(YarnFailure("dYarn system quit."));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "dYarn system quit.\n");
+    EXPECT_EQ(readFile("run.log"), "left by the player\n");
+    Yarn_setLogFile(kYarnLogFile);
 }
 
 TEST(SystemStart, LogThatCannotBeAppendedRaisesAFileFailure)
