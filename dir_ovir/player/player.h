@@ -22,9 +22,10 @@ enum PlayerState : std::int32_t {
 };
 
 // Everything of the character that a frame of play can change, as one value:
-// the route finder saves and restores it, the benchmarks set it up, the
-// replay trace prints it. A field added here is saved, restored and compared
-// by all of them without another line.
+// the route finder saves and restores it whole, the benchmarks set up and
+// restore their frames with it, and the replay trace prints from it. A field
+// added here is saved and restored everywhere without another line; only the
+// trace names each field it prints.
 struct PlayerMotion {
     std::int32_t life = 0;
     std::int32_t airJumps = 0;  // mid-air jumps since landing; -1 after a hit
