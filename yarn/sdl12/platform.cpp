@@ -7,9 +7,10 @@
 namespace {
 
 constexpr const char* kIconFile = "resource/yarn.bmp";
-// SDL_SRCCOLORKEY | SDL_RLEACCEL, and SDL_SRCALPHA.
-constexpr Uint32 kColourKeyFlags = 0x5000;
-constexpr Uint32 kAlphaFlag = 0x10000;
+// Every colour key, of pictures and glyphs alike, is set with run-length
+// acceleration: the key colour's runs are skipped when a blit copies.
+constexpr Uint32 kColourKeyFlags = SDL_SRCCOLORKEY | SDL_RLEACCEL;
+constexpr Uint32 kAlphaFlag = SDL_SRCALPHA;
 
 int videoWidth = 0;
 int videoHeight = 0;
