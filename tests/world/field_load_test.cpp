@@ -137,7 +137,7 @@ TEST(FieldLoad, AnUnreadableFileFailsWithTheSystemsReason)
     PlayBench b(MapText(4, 4));
     EXPECT_EQ(loadFailure(b.field(), "resource/dat/none.dat"),
               "resource/dat/none.dat: No such file or directory");
-    EXPECT_EQ(loadFailure(b.field(), "resource"), "resource: Is a directory");
+    EXPECT_EQ(loadFailure(b.field(), "resource"), "resource: not a regular file");
     try {
         GameMain game(b.data, "nothing.dat");
         ADD_FAILURE() << "a game without its map was built";
