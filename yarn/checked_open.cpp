@@ -2,6 +2,7 @@
 // regular_file.h, bmp_header.h and wav_header.h.
 #include "yarn/bmp_header.h"
 #include "yarn/internal.h"
+#include "yarn/ogg_tail.h"
 #include "yarn/regular_file.h"
 #include "yarn/wav_header.h"
 
@@ -76,12 +77,19 @@ CheckedFile openSound(const std::string& path)
     return result;
 }
 
-std::string refuseIfNotRegular(const std::string& path)
+std::string refuseMusic(const std::string& path)
 {
     const OpenedFile file = openRegularForReading(path);
-    if (file.fd >= 0)
-        close(file.fd);
-    return file.failure == kNotRegularFile ? path + ": " + kNotRegularFile : "";
+    if (file.fd < 0)
+        return file.error != 0 ? "" : path + ": " + file.failure;
+    const int fd = file.fd;
+    const std::string refusal = checkOggTail(
+        [fd](std::uint64_t offset, unsigned char* buffer, std::size_t size) {
+            return readAt(fd, offset, buffer, size);
+        },
+        file.size);
+    close(fd);
+    return refusal.empty() ? "" : path + ": " + refusal;
 }
 
 }  // namespace yarn_detail

@@ -36,8 +36,8 @@ struct CheckedFile {
 CheckedFile openPicture(const std::string& path, PictureSize largest);
 // A regular file whose WAV header (if it is a WAV) is sane.
 CheckedFile openSound(const std::string& path);
-// "PATH: not a regular file" when the path is something else; empty for a
-// regular file or one that cannot be opened (its loader says why).
-std::string refuseIfNotRegular(const std::string& path);
-
+// "PATH: reason" for music that is no regular file or an Ogg stream without
+// a page at its end; empty otherwise, also for a file that cannot be opened
+// (the mixer says why).
+std::string refuseMusic(const std::string& path);
 }  // namespace yarn_detail

@@ -81,10 +81,10 @@ void Yarn_playBgm(std::string_view file, int loops, int fadeInMs)
     report(YarnSoundCall::BgmPlay, file, loops);
     if (currentBgm)
         releaseBgm();
-    // The stream is read while it plays: a FIFO or a device in its place
-    // would stall the game at every frame.
+    // A FIFO or a device in the music's place would stall the game, and so
+    // would the decoder's search for the last page of a padded file.
     const std::string path(file);
-    const std::string refused = yarn_detail::refuseIfNotRegular(path);
+    const std::string refused = yarn_detail::refuseMusic(path);
     if (!refused.empty())
         throw YarnFailure("Yarn_playBgm: " + refused);
     currentBgm = Mix_LoadMUS(path.c_str());

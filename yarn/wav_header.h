@@ -4,9 +4,9 @@
 // Plain bytes in, no SDL.
 #pragma once
 
-#include <cstddef>
+#include "yarn/byte_source.h"
+
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace yarn_detail {
@@ -15,10 +15,6 @@ namespace yarn_detail {
 constexpr std::uint32_t kLowestSampleRate = 4000;
 constexpr std::uint32_t kHighestSampleRate = 192000;
 constexpr std::uint32_t kMostChannels = 8;  // 7.1 surround
-
-// Reads up to size bytes at offset of the file into buffer; returns how many
-// it read (fewer only at the end of the file).
-using ReadAt = std::function<std::size_t(std::uint64_t offset, unsigned char* buffer, std::size_t size)>;
 
 // Empty when the sound may be loaded: it is no RIFF WAVE file at all (the
 // mixer then tells what it is), it has no format chunk the mixer could read
