@@ -5,6 +5,7 @@
 // tile code k at y 96 * (k - 10).
 #include "tools/artgen/sheets.h"
 #include "tools/artgen/text_layout.h"
+#include "yarn/picture_limits.h"
 
 #include <algorithm>
 #include <map>
@@ -259,7 +260,7 @@ void drawItemMessages(Picture& sheet, const Sources& src)
 
 Picture buildMsgSheet(const Sources& src)
 {
-    Picture sheet(512, 1920, src.palette.key);
+    Picture sheet(yarn_detail::kMessageSheet.width, yarn_detail::kMessageSheet.height, src.palette.key);
     drawTitle(sheet, src);
     drawLineRegion(sheet, src, "press.txt", kPressY, false);
     drawLineRegion(sheet, src, "ready.txt", kReadyY, true);
