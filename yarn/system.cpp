@@ -56,8 +56,13 @@ extern "C" void onHangUp(int)
     hangUp = 1;
 }
 
+// Like SDL with SIGINT and SIGTERM, only when the signal has its default
+// action: a game started under nohup keeps running when the terminal closes.
 void catchHangUp()
 {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
     struct sigaction action {};
     action.sa_handler = onHangUp;
     sigemptyset(&action.sa_mask);
