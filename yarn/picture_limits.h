@@ -1,6 +1,7 @@
-// The sizes of the pictures the game ships, and from them the largest
-// picture, glyph and icon the media layer agrees to load. artgen builds the
-// sheets to these sizes, so the two never drift apart.
+// The sizes of the largest sheet and of the icon the game ships, and from
+// them the largest picture, glyph and icon the media layer agrees to load.
+// The game's sheet layout (dir_ovir/flow/sheet_layout.h) and artgen take these
+// sizes from here, so the limits never drift from the pictures.
 #pragma once
 
 namespace yarn_detail {
@@ -10,8 +11,8 @@ struct PictureSize {
     int height;
 };
 
-// The largest of the game's sheets in each direction: the message sheet
-// (512 x 1920) is both the widest and the tallest.
+// The message sheet is both the widest and the tallest of the game's sheets
+// (the sheet layout checks that it stays so).
 constexpr PictureSize kMessageSheet{512, 1920};
 constexpr PictureSize kIconPicture{32, 32};
 

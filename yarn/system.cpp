@@ -3,6 +3,7 @@
 #include "yarn/internal.h"
 #include "yarn/regular_file.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <SDL_mixer.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace yarn_detail {
 SDL_Surface* screen = nullptr;
@@ -27,22 +29,17 @@ using yarn_detail::screen;
 
 namespace {
 
-constexpr const char* kLogFile = "run.log";
 constexpr const char* kIconFile = "resource/yarn.bmp";
 constexpr const char* kScreenshotFile = "screenshot.bmp";
 // Waits longer than this are taken for a clock that went backwards.
 constexpr std::uint32_t kLongestWaitMs = 9999;
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF5 = 286;
-constexpr int kKeyF9 = 290;
-constexpr int kKeyF10 = 291;
-constexpr int kKeyF12 = 293;
 
 int videoDepth = 0;
 Uint32 videoFlags = 0;
 SDL_Surface* scratch = nullptr;
 bool initialised = false;
+std::string logFile = kYarnLogFile;  // empty: no log file
 bool audioOpen = false;
 bool quitRequested = false;
 std::uint32_t lastTick = 0;  // 0: no frame waited yet
@@ -89,7 +86,7 @@ YarnFailure fileFailure(const char* file, int error)
 // be written.
 YarnFailure logFailure(const yarn_detail::OpenedFile& log)
 {
-    return YarnFailure(std::string(kLogFile) + ": " + log.failure);
+    return YarnFailure(logFile + ": " + log.failure);
 }
 
 void writeAll(std::FILE* out, const std::string& text)
@@ -142,6 +139,11 @@ bool saveScreenSafely(const std::string& file)
 
 }  // namespace
 
+void Yarn_setLogFile(std::string file)
+{
+    logFile = std::move(file);
+}
+
 void Yarn_setClock(YarnClock* replacement)
 {
     clock = replacement ? replacement : &sdlClock;
@@ -188,11 +190,13 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         throw YarnFailure(std::string("Yarn_init: ") + SDL_GetError());
     audioOpen = true;
 
-    const yarn_detail::OpenedFile log =
-        yarn_detail::openRegularForWriting(kLogFile, yarn_detail::WriteMode::Truncate);
-    if (log.fd < 0)
-        throw logFailure(log);
-    close(log.fd);
+    if (!logFile.empty()) {
+        const yarn_detail::OpenedFile log =
+            yarn_detail::openRegularForWriting(logFile, yarn_detail::WriteMode::Truncate);
+        if (log.fd < 0)
+            throw logFailure(log);
+        close(log.fd);
+    }
 
     yarn_detail::openJoystick();
     loadFont();
@@ -218,14 +222,16 @@ void Yarn_log(const std::exception& failure)
     writeAll(stdout, line);
     std::fflush(stdout);
 
+    if (logFile.empty())
+        return;
     const yarn_detail::OpenedFile log =
-        yarn_detail::openRegularForWriting(kLogFile, yarn_detail::WriteMode::Append);
+        yarn_detail::openRegularForWriting(logFile, yarn_detail::WriteMode::Append);
     if (log.fd < 0)
         throw logFailure(log);
     const bool written = yarn_detail::writeAll(log.fd, line.data(), line.size());
     const int error = errno;
     if (close(log.fd) != 0 || !written)
-        throw fileFailure(kLogFile, written ? errno : error);
+        throw fileFailure(logFile.c_str(), written ? errno : error);
 }
 
 void Yarn_flip()
@@ -261,15 +267,15 @@ void Yarn_wait(std::uint32_t periodMs)
     if (hangUp)
         quitRequested = true;
 
-    if (Yarn_keyPushed(kKeyF5))
+    if (Yarn_keyPushed(YarnKeyF5))
         SDL_WM_IconifyWindow();
-    if (Yarn_keyPushed(kKeyF9))
+    if (Yarn_keyPushed(YarnKeyF9))
         Yarn_toggleFullScreen();
-    if (Yarn_keyPushed(kKeyF10))
+    if (Yarn_keyPushed(YarnKeyF10))
         Yarn_toggleCursor();
-    if (Yarn_keyPushed(kKeyF12))
+    if (Yarn_keyPushed(YarnKeyF12))
         saveScreenSafely(kScreenshotFile);  // a failed screenshot is ignored
-    if (Yarn_keyDown(kKeyEscape))
+    if (Yarn_keyDown(YarnKeyEscape))
         quitRequested = true;
 
     if (quitRequested)
