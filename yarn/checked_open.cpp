@@ -1,5 +1,5 @@
 // The media layer's files handed to SDL only after the checks of
-// regular_file.h, bmp_header.h and wav_header.h.
+// regular_file.h, bmp_header.h, wav_header.h and ogg_tail.h.
 #include "yarn/bmp_header.h"
 #include "yarn/internal.h"
 #include "yarn/ogg_tail.h"
@@ -27,7 +27,12 @@ SDL_RWops* handOver(OpenedFile& file, CheckedFile& result)
         result.failure = couldNotOpen(result.path);
         return nullptr;
     }
-    return SDL_RWFromFP(stream, 1);  // SDL closes the stream with the RWops
+    SDL_RWops* in = SDL_RWFromFP(stream, 1);  // SDL closes the stream with the RWops
+    if (!in) {
+        std::fclose(stream);
+        result.failure = couldNotOpen(result.path);
+    }
+    return in;
 }
 
 }  // namespace
