@@ -160,6 +160,28 @@ TEST(RunLog, StopSignalsEndTheRunWithTheQuitLine)
     }
 }
 
+// Started under nohup, the game outlives the terminal: SIGHUP stays ignored.
+TEST(RunLog, GameStartedWithHangUpIgnoredPlaysOnAfterIt)
+{
+    testing_support::ScratchDir scratch;
+    const fs::path folder = gameFolder(scratch);
+    std::ofstream(folder / "run.log") << "left by the previous run\n";
+
+    ProgramRun run;
+    run.argv = {QUORVIX_GAME_BINARY};
+    run.folder = folder.string();
+    run.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    run.stopOnceStarted = true;
+    run.stopSignal = SIGHUP;
+    run.hangUpIgnored = true;
+    run.timeoutSeconds = 3;  // it must still be running then, and is killed
+    const ProgramResult result = runProgram(run);
+
+    ASSERT_FALSE(reliability::hasSanitizerReport(result.err)) << result.err;
+    EXPECT_TRUE(result.timedOut) << "the game stopped on SIGHUP: " << result.howItEnded();
+    EXPECT_EQ(readBytes((folder / "run.log").string()), "");
+}
+
 // No audio device: start-up fails before the log is emptied.
 TEST(RunLog, StartUpFailureIsAppendedAfterThePreviousRunsLastLine)
 {

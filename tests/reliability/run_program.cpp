@@ -39,6 +39,8 @@ pid_t start(const ProgramRun& run, const std::string& outFile, const std::string
     dup2(err, 2);
     for (const auto& [name, value] : run.env)
         setenv(name.c_str(), value.c_str(), 1);
+    if (run.hangUpIgnored)
+        signal(SIGHUP, SIG_IGN);  // kept across exec
     execv(argv[0], argv.data());
     _exit(127);
 }

@@ -23,6 +23,8 @@ struct ProgramRun {
     std::function<void()> onStarted;
     // The signal that stops a started game.
     int stopSignal = SIGTERM;
+    // Start the program with SIGHUP ignored, as nohup does.
+    bool hangUpIgnored = false;
 };
 
 struct ProgramResult {
