@@ -13,10 +13,16 @@ web=$(cd "${1:-$top/build-web}" 2>/dev/null && pwd) ||
 wasm_tool="$web/quorvix-replay.js"
 [ -f "$wasm_tool" ] || { echo "$wasm_tool is missing: run scripts/web.sh build" >&2; exit 2; }
 native_tool=${2:-$top/build/quorvix-replay}
-if [ ! -x "$native_tool" ]; then
+if [ -z "${2:-}" ] && [ ! -x "$native_tool" ]; then
   cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_WERROR=ON >/dev/null
   cmake --build "$top/build" --target quorvix-replay
 fi
+[ -x "$native_tool" ] || { echo "no native replay tool at $native_tool" >&2; exit 2; }
+# The tools run in a scratch folder: name the native one from anywhere.
+case "$native_tool" in
+  /*) ;;
+  *) native_tool="$(pwd)/$native_tool" ;;
+esac
 
 # Both tools run in one scratch folder holding the shipped resource/, so
 # neither touches the repository.
@@ -33,13 +39,14 @@ failed=0
 compare() {
   name=$1
   shift
-  status=0
-  (cd "$work" && "$native_tool" "$@" --trace >native.trace 2>native.err) || status=$?
-  (cd "$work" && node "$wasm_tool" "$@" --trace >wasm.trace 2>wasm.err) || status=$((status + 100 * $?))
+  native_status=0
+  wasm_status=0
+  (cd "$work" && "$native_tool" "$@" --trace >native.trace 2>native.err) || native_status=$?
+  (cd "$work" && node "$wasm_tool" "$@" --trace >wasm.trace 2>wasm.err) || wasm_status=$?
   native_summary=$(tail -n 1 "$work/native.err")
   wasm_summary=$(tail -n 1 "$work/wasm.err")
-  if [ "$status" -ne 0 ]; then
-    echo "FAIL $name: exit status native $((status % 100)), wasm $((status / 100))"
+  if [ "$native_status" -ne 0 ] || [ "$wasm_status" -ne 0 ]; then
+    echo "FAIL $name: exit status native $native_status, wasm $wasm_status"
     echo "  native: $native_summary"
     echo "  wasm:   $wasm_summary"
     failed=$((failed + 1))
