@@ -82,8 +82,12 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
     // the user asked for another scaling.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
 
+    yarn_detail::preferGameControllers();
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL");
+    yarn_detail::refuseInvisibleDisplay();
+    yarn_detail::scaleWindowToDesktop(width, height);
 
     screen = SDL_SetVideoMode(width, height, videoDepth, videoFlags);
     if (!screen)

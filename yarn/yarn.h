@@ -21,10 +21,12 @@ public:
 
 // ---- Life cycle, log and frame rhythm ------------------------------------
 
-// Called once by the game's main routine. Starts SDL (video, audio, joystick),
-// opens the window with its caption and icon, makes the scratch surface used
-// by the full-screen switch, opens the audio device, empties "run.log", opens
-// joystick 0 and loads the bitmap font. A second call does nothing.
+// Called once by the game's main routine. Starts SDL (video, audio, joystick;
+// pads through SDL's controller mappings), refuses a display no one can see,
+// opens the window at the desktop's whole-number scale with its caption and
+// icon, makes the scratch surface used by the full-screen switch, opens the
+// audio device, empties "run.log", opens joystick 0 and loads the bitmap font.
+// A second call does nothing.
 void Yarn_init(std::string_view caption, int width, int height, bool fullScreen);
 
 // Called once by the main routine when the run ends, whatever happened: closes
@@ -66,7 +68,8 @@ bool Yarn_keyPushed(int code);
 // Joystick button down; false with no joystick or a number out of range.
 bool Yarn_joyButtonDown(int button);
 bool Yarn_joyButtonPushed(int button);
-// Stick direction 0 up, 1 down, 2 right, 3 left; false for any other value.
+// Direction 0 up, 1 down, 2 right, 3 left of the stick or the d-pad, which
+// steers as the stick does; false for any other value.
 bool Yarn_joyDirDown(int direction);
 bool Yarn_joyDirPushed(int direction);
 

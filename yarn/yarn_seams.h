@@ -24,7 +24,12 @@ public:
     virtual int buttonCount() = 0;
     virtual bool buttonDown(int button) = 0;
     virtual std::int16_t axis(int axis) = 0;
+    // The d-pad as YarnDpad bits; a source without one reads centred.
+    virtual std::uint8_t dpad() { return 0; }
 };
+
+// Bits of a d-pad reading; the same values as SDL's hat bits.
+enum YarnDpad : std::uint8_t { DpadUp = 1, DpadRight = 2, DpadDown = 4, DpadLeft = 8 };
 
 // An input source whose states a test or tool sets by hand between frames.
 class YarnManualInput : public YarnInputSource {
@@ -33,6 +38,7 @@ public:
     bool joystick = false;
     std::vector<bool> buttons;
     std::int16_t axes[2] = {0, 0};
+    std::uint8_t dpadBits = 0;
 
     bool keyDown(int code) override { return code >= 0 && code < KEY_COUNT && keys[code]; }
     bool hasJoystick() override { return joystick; }
@@ -42,6 +48,7 @@ public:
         return button >= 0 && button < static_cast<int>(buttons.size()) && buttons[button];
     }
     std::int16_t axis(int a) override { return (a == 0 || a == 1) ? axes[a] : 0; }
+    std::uint8_t dpad() override { return dpadBits; }
 };
 
 // Replaces the input source; nullptr goes back to SDL. The button tables are
