@@ -59,12 +59,11 @@ int Yarn_windowScale(int desktopWidth, int desktopHeight, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return 1;
-    int scale = 1;
     // 64-bit products: a desktop size near INT_MAX must not overflow.
-    while ((scale + 1LL) * width * 100 <= 1LL * kDesktopShare * desktopWidth &&
-           (scale + 1LL) * height * 100 <= 1LL * kDesktopShare * desktopHeight)
-        ++scale;
-    return scale;
+    const long long across = 1LL * kDesktopShare * desktopWidth / (100LL * width);
+    const long long down = 1LL * kDesktopShare * desktopHeight / (100LL * height);
+    const long long scale = across < down ? across : down;
+    return scale < 1 ? 1 : static_cast<int>(scale);
 }
 
 namespace yarn_detail {
