@@ -23,9 +23,14 @@ quiet_build() {
   _quiet_name=$1 _quiet_dir=$2
   shift 2
   quiet_run "$_quiet_name" "$_quiet_dir/logs/build.log" cmake --build "$_quiet_dir" "$@" || return
-  # Ninja numbers its steps [done/total]; none when all was up to date.
+  # Ninja numbers its steps [done/total]; none (or a glob check, 0) when all
+  # was up to date.
   _quiet_steps=$(sed -n 's/^\[\([0-9]*\)\/[0-9]*\].*/\1/p' "$_quiet_dir/logs/build.log" | tail -n 1)
-  echo "$_quiet_name: built $_quiet_dir (${_quiet_steps:-0} steps)"
+  if [ -n "$_quiet_steps" ] && [ "$_quiet_steps" != 0 ]; then
+    echo "$_quiet_name: built $_quiet_dir ($_quiet_steps steps)"
+  else
+    echo "$_quiet_name: $_quiet_dir is up to date"
+  fi
 }
 
 quiet_ctest() {
@@ -33,7 +38,7 @@ quiet_ctest() {
   shift 2
   (cd "$_quiet_dir" && quiet_run "$_quiet_name" "$_quiet_dir/logs/ctest.log" \
      ctest --output-on-failure "$@") || return
-  _quiet_summary=$(grep -E '^[0-9]+% tests passed' "$_quiet_dir/logs/ctest.log")
+  _quiet_summary=$(grep -E '^[0-9]+% tests passed|^No tests were found' "$_quiet_dir/logs/ctest.log" || true)
   _quiet_time=$(sed -n 's/^Total Test time (real) = *//p' "$_quiet_dir/logs/ctest.log")
-  echo "$_quiet_name: $_quiet_summary in $_quiet_time"
+  echo "$_quiet_name: ${_quiet_summary:-ctest gave no summary} in ${_quiet_time:-?}"
 }
