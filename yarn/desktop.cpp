@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include <strings.h>
+
 namespace {
 
 // Read by sdl12-compat while the video mode is set: the window is this many
