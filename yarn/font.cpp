@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+using yarn_detail::kColourKeyFlags;
 using yarn_detail::screen;
 
 namespace {
 
 constexpr const char* kFontFolder = "resource/font";
-constexpr Uint32 kColourKeyFlags = 0x5000;  // SDL_SRCCOLORKEY | SDL_RLEACCEL
-constexpr Uint32 kAlphaFlag = 0x10000;      // SDL_SRCALPHA
+constexpr Uint32 kAlphaFlag = SDL_SRCALPHA;
 constexpr int kSpaceAdvance = 9;
 
 // Glyphs are never freed. Only codes 0..127 are ever drawn; the table keeps

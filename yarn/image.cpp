@@ -7,12 +7,10 @@
 #include <vector>
 #include <string>
 
+using yarn_detail::kColourKeyFlags;
 using yarn_detail::screen;
 
 namespace {
-
-// SDL_SRCCOLORKEY | SDL_RLEACCEL: every colour key is set this way.
-constexpr Uint32 kColourKeyFlags = 0x5000;
 
 // Pictures are only ever added and never freed: they live until exit.
 using ImageStore = std::map<std::string, SDL_Surface*, std::less<>>;

@@ -7,6 +7,10 @@
 
 namespace yarn_detail {
 
+// Every colour key, of pictures and glyphs alike, is set with run-length
+// acceleration: the key colour's runs are skipped when a blit copies.
+constexpr Uint32 kColourKeyFlags = SDL_SRCCOLORKEY | SDL_RLEACCEL;
+
 // The window surface: target of every draw, the flip and the screenshot.
 extern SDL_Surface* screen;
 // Window size given to Yarn_init.

@@ -1,6 +1,7 @@
 // Start-up, shutdown, the log, the flip and the frame pacing with its hot keys.
 #include "yarn/internal.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <SDL_mixer.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace yarn_detail {
 SDL_Surface* screen = nullptr;
@@ -21,22 +23,17 @@ using yarn_detail::screen;
 
 namespace {
 
-constexpr const char* kLogFile = "run.log";
 constexpr const char* kIconFile = "resource/yarn.bmp";
 constexpr const char* kScreenshotFile = "screenshot.bmp";
 // Waits longer than this are taken for a clock that went backwards.
 constexpr std::uint32_t kLongestWaitMs = 9999;
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF5 = 286;
-constexpr int kKeyF9 = 290;
-constexpr int kKeyF10 = 291;
-constexpr int kKeyF12 = 293;
 
 int videoDepth = 0;
 Uint32 videoFlags = 0;
 SDL_Surface* scratch = nullptr;
 bool initialised = false;
+std::string logFile = kYarnLogFile;  // empty: no log file
 bool audioOpen = false;
 bool quitRequested = false;
 std::uint32_t lastTick = 0;  // 0: no frame waited yet
@@ -61,6 +58,11 @@ void writeAll(std::FILE* out, const std::string& text)
 }
 
 }  // namespace
+
+void Yarn_setLogFile(std::string file)
+{
+    logFile = std::move(file);
+}
 
 void Yarn_setClock(YarnClock* replacement)
 {
@@ -110,10 +112,12 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         throw YarnFailure(std::string("Yarn_init: ") + SDL_GetError());
     audioOpen = true;
 
-    std::FILE* log = std::fopen(kLogFile, "w");
-    if (!log)
-        throw fileFailure(kLogFile, errno);
-    std::fclose(log);
+    if (!logFile.empty()) {
+        std::FILE* log = std::fopen(logFile.c_str(), "w");
+        if (!log)
+            throw fileFailure(logFile.c_str(), errno);
+        std::fclose(log);
+    }
 
     yarn_detail::openJoystick();
     loadFont();
@@ -139,14 +143,16 @@ void Yarn_log(const std::exception& failure)
     writeAll(stdout, line);
     std::fflush(stdout);
 
-    std::FILE* log = std::fopen(kLogFile, "a");
+    if (logFile.empty())
+        return;
+    std::FILE* log = std::fopen(logFile.c_str(), "a");
     if (!log)
-        throw fileFailure(kLogFile, errno);
+        throw fileFailure(logFile.c_str(), errno);
     writeAll(log, line);
     const bool written = !std::ferror(log);
     const int error = errno;
     if (std::fclose(log) != 0 || !written)
-        throw fileFailure(kLogFile, written ? errno : error);
+        throw fileFailure(logFile.c_str(), written ? errno : error);
 }
 
 void Yarn_flip()
@@ -180,15 +186,15 @@ void Yarn_wait(std::uint32_t periodMs)
             quitRequested = true;
     }
 
-    if (Yarn_keyPushed(kKeyF5))
+    if (Yarn_keyPushed(YarnKeyF5))
         SDL_WM_IconifyWindow();
-    if (Yarn_keyPushed(kKeyF9))
+    if (Yarn_keyPushed(YarnKeyF9))
         Yarn_toggleFullScreen();
-    if (Yarn_keyPushed(kKeyF10))
+    if (Yarn_keyPushed(YarnKeyF10))
         Yarn_toggleCursor();
-    if (Yarn_keyPushed(kKeyF12))
+    if (Yarn_keyPushed(YarnKeyF12))
         SDL_SaveBMP(screen, kScreenshotFile);  // a failed screenshot is ignored
-    if (Yarn_keyDown(kKeyEscape))
+    if (Yarn_keyDown(YarnKeyEscape))
         quitRequested = true;
 
     if (quitRequested)
