@@ -198,7 +198,7 @@ void Yarn_wait(std::uint32_t periodMs)
         quitRequested = true;
 
     if (quitRequested)
-        throw YarnFailure("dYarn system quit.");
+        throw YarnFailure(kYarnQuitText);
 }
 
 void Yarn_toggleFullScreen()

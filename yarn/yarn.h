@@ -43,11 +43,15 @@ void Yarn_log(const std::exception& failure);
 // Called every frame after the scene step: shows the frame just drawn.
 void Yarn_flip();
 
+// The text of the failure that ends a run the player quit. The installed
+// launcher tells a quit from a failure by it (the build reads it from here).
+constexpr const char* kYarnQuitText = "dYarn system quit.";
+
 // Called every frame after the flip. Sleeps in 1 ms steps until periodMs have
 // passed since the end of the previous wait (a late frame is not made up),
 // samples keys and joystick, drains window events and acts on the hot keys
-// F5, F9, F10, F12. Raises "dYarn system quit." when the window was closed or
-// Escape is held.
+// F5, F9, F10, F12. Raises kYarnQuitText when the window was closed or Escape
+// is held.
 void Yarn_wait(std::uint32_t periodMs);
 
 // F9: switches between window and full screen, keeping the picture.

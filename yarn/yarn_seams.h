@@ -15,7 +15,8 @@
 // The log file Yarn_init empties and Yarn_log appends to, in the working
 // folder: kYarnLogFile unless set. An empty name means no log file at all, so
 // a developer tool run in a player's folder leaves the player's log alone;
-// Yarn_log then writes to standard output only.
+// Yarn_log then writes to standard output only. The installed launcher reads
+// the run's line from it (the build reads the name from here).
 constexpr const char* kYarnLogFile = "run.log";
 void Yarn_setLogFile(std::string file);
 
