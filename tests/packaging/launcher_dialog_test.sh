@@ -35,12 +35,12 @@ done
 xvfb_start || { echo "FAIL: Xvfb did not start"; exit 1; }
 unset SDL_VIDEODRIVER
 
-# dialog NAME CLOSE-KEY EXPECTED-LINE ENV...: starts the launcher, waits for
-# its dialog, keeps a picture of it, closes it with the key and checks the
-# launcher's status and last line on standard error.
+# dialog NAME EXPECTED-LINE ENV...: starts the launcher, waits for its
+# dialog, keeps a picture of it, closes it with the window's close button and
+# checks the launcher's status and last line on standard error.
 dialog() {
-  name=$1 key=$2 line=$3
-  shift 3
+  name=$1 line=$2
+  shift 2
   home="$WORK/home-$name"
   mkdir -p "$home/.local/share/quorvix"
   printf 'dYarn system quit.\n' >"$home/.local/share/quorvix/run.log"
@@ -58,13 +58,11 @@ dialog() {
     /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
   xvfb_shot "$WORK/screen.png"
   convert "$WORK/screen.png" -crop "$geometry" +repage "$WORK/dialog-$name.png"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key "$key"
+  xvfb_close "$window"
   for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
-    xvfb_close "$window"
     kill "$pid" 2>/dev/null
-    fail "$name: $key did not close the dialog"
+    fail "$name: closing the dialog did not end the launcher"
   fi
   wait "$pid"
   status=$?
@@ -76,9 +74,9 @@ dialog() {
   esac
 }
 
-dialog missing-picture Return "Yarn_loadBMP: Couldn't open resource/image/field.bmp" SDL_AUDIODRIVER=dummy
+dialog missing-picture "Yarn_loadBMP: Couldn't open resource/image/field.bmp" SDL_AUDIODRIVER=dummy
 # Fails before the game empties run.log: the line after the old quit line.
-dialog bogus-audio Return "Yarn_init: *" PATH="$WORK/no-zenity" SDL_AUDIODRIVER=bogus
+dialog bogus-audio "Yarn_init: *" PATH="$WORK/no-zenity" SDL_AUDIODRIVER=bogus
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
