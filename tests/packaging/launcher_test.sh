@@ -45,13 +45,16 @@ esac
 [ "$shown" = "$(tail -n 1 "$home/.local/share/quorvix/run.log")" ] ||
   fail "bogus audio: stderr '$shown' is not the line in run.log"
 
-# Where the folder goes: XDG_DATA_HOME only when it is absolute.
-for case in "rel:$work/home-rel/.local/share" "$work/xdg:$work/xdg" ":$work/home-empty/.local/share"; do
-  xdg=${case%%:*} want=${case#*:}
-  home="$work/home-${xdg##*/}"
-  [ -n "$xdg" ] || home="$work/home-empty"
-  [ "$xdg" = rel ] && home="$work/home-rel"
+# Where the folder goes: XDG_DATA_HOME only when it is absolute. Each case:
+# the value (none for empty), then where the quorvix folder must be made
+# ("~" is the case's home).
+n=0
+for case in "rel|~/.local/share" "$work/xdg|$work/xdg" "|~/.local/share"; do
+  n=$((n + 1))
+  home="$work/home-xdg-$n"
   mkdir -p "$home"
+  xdg=${case%%|*} want=${case#*|}
+  case "$want" in "~"*) want="$home${want#"~"}" ;; esac
   launch "$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=bogus XDG_DATA_HOME="$xdg"
   [ "$(readlink "$want/quorvix/resource")" = "$data" ] ||
     fail "XDG_DATA_HOME='$xdg': no link to the data in $want/quorvix"
