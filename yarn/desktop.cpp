@@ -30,6 +30,7 @@ constexpr int kControllerDpadRight = 14;
 
 bool scalingSetByUs = false;
 bool controllerMode = false;  // read once, before SDL_Init reads it too
+bool controllersSetByUs = false;
 
 bool isSet(const char* name)
 {
@@ -72,8 +73,24 @@ namespace yarn_detail {
 
 void preferGameControllers()
 {
+    controllersSetByUs = !isSet(kGameControllersVar);
     setenv(kGameControllersVar, "1", 0);  // a value the user set is kept
     controllerMode = switchedOn(kGameControllersVar);
+}
+
+void keepUnknownPads()
+{
+    if (!controllersSetByUs || !controllerMode || SDL_NumJoysticks() > 0)
+        return;
+    // In controller mode a pad SDL has no mapping for is not listed at all.
+    // Start the joystick part again reading pads raw, so such a pad still
+    // plays as it did before (button 0 jumps, axes 0 and 1 steer). Without
+    // any pad this costs about 2 ms at start-up.
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    setenv(kGameControllersVar, "0", 1);
+    controllerMode = false;
+    // A failure leaves the game without a pad, which the keyboard plays.
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 void refuseInvisibleDisplay()

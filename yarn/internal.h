@@ -32,6 +32,9 @@ void refuseInvisibleDisplay();
 // Before the video mode is set: the whole-number window scale for this
 // desktop, unless the user set one.
 void scaleWindowToDesktop(int width, int height);
+// Before joystick 0 is opened: when no pad is known to SDL's mappings, reads
+// pads raw instead, so an unknown pad still plays.
+void keepUnknownPads();
 // The pad's d-pad as SDL hat bits (SDL_HAT_UP, _RIGHT, _DOWN, _LEFT): the
 // controller's d-pad buttons in controller mode, else the pad's hat 0.
 std::uint8_t readDpad(SDL_Joystick* joystick);

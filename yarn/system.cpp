@@ -119,6 +119,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         std::fclose(log);
     }
 
+    yarn_detail::keepUnknownPads();
     yarn_detail::openJoystick();
     loadFont();
     initialised = true;

@@ -1,7 +1,8 @@
 // A pad read through SDL's controller mappings: whatever its own button and
 // axis numbers, its A button jumps and its left stick and d-pad steer. The
 // pad is a virtual one in SDL2 (see virtual_pad.h) with a layout unlike the
-// controller one, so only a mapping can give the right answers.
+// controller one, so only a mapping can give the right answers. A pad
+// without a mapping, or the user's own setting, reads the pad raw.
 #include "dir_ovir/flow/buttons.h"
 #include "tests/desktop/virtual_pad.h"
 #include "tests/support/fixture.h"
@@ -40,11 +41,11 @@ struct Seen {
 class Gamepad : public ::testing::Test {
 protected:
     // Pads are found at start-up only: the pad comes first, then Yarn_init.
-    void start(const char* controllerSetting)
+    void start(const char* controllerSetting, const char* layout = kLayout)
     {
         if (controllerSetting)
             setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", controllerSetting, 1);
-        pad = std::make_unique<VirtualPad>(kAxes, kButtons, 1, kLayout);
+        pad = std::make_unique<VirtualPad>(kAxes, kButtons, 1, layout);
         ASSERT_TRUE(pad->ok()) << pad->error();
         testing_support::startYarn();
         ASSERT_GT(Yarn_buttonCount(), 0) << "the game found no pad";
@@ -122,6 +123,27 @@ TEST_F(Gamepad, UsersOwnSettingKeepsThePadsRawNumbers)
     pad->button(3, true);
     Yarn_sampleInput();
     EXPECT_TRUE(Yarn_joyButtonDown(3));
+}
+
+// A pad SDL has no mapping for would not be listed in controller mode: it is
+// read raw instead, as before.
+TEST_F(Gamepad, UnknownPadStillPlaysWithItsOwnNumbers)
+{
+    start(nullptr, "");
+    EXPECT_EQ(Yarn_buttonCount(), kButtons);
+    const Raw cases[] = {
+        {"own button 0", 0, -1, 0, 0},
+        {"own button 3", 3, -1, 0, 0},
+        {"own axis 1 down", -1, 1, kFull, 0},
+        {"hat right", -1, -1, 0, 2},
+    };
+    const Seen wanted[] = {
+        {true, false, false, false},
+        {false, false, false, false},
+        {false, false, false, true},
+        {false, false, true, false},
+    };
+    expectAll(cases, wanted, 4);
 }
 
 }  // namespace
