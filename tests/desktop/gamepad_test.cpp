@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 
@@ -26,15 +27,13 @@ constexpr const char* kLayout =
 constexpr int kAxes = 4, kButtons = 6;
 constexpr std::int16_t kFull = 32767;
 
-struct Raw {
+// One raw state of the pad and the game buttons it must give.
+struct Case {
     const char* what;
-    int button;        // -1: none
-    int axis;          // -1: none
+    int button;        // the pad's own button held, -1 for none
+    int axis;          // the pad's own axis moved, -1 for none
     std::int16_t value;
     std::uint8_t hat;  // SDL hat bits
-};
-
-struct Seen {
     bool jump, left, right, down;
 };
 
@@ -52,25 +51,20 @@ protected:
     }
     void TearDown() override { Yarn_quit(); }
 
-    Seen read(const Raw& raw)
+    template <std::size_t N>
+    void expectAll(const Case (&cases)[N])
     {
-        for (int b = 0; b < kButtons; ++b)
-            pad->button(b, b == raw.button);
-        for (int a = 0; a < kAxes; ++a)
-            pad->axis(a, a == raw.axis ? raw.value : 0);
-        pad->hat(0, raw.hat);
-        Yarn_sampleInput();
-        return {jumpHeld(), leftHeld(), rightHeld(), downHeld()};
-    }
-
-    void expectAll(const Raw* cases, const Seen* wanted, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            const Seen seen = read(cases[i]);
-            EXPECT_EQ(seen.jump, wanted[i].jump) << cases[i].what << ": jump";
-            EXPECT_EQ(seen.left, wanted[i].left) << cases[i].what << ": left";
-            EXPECT_EQ(seen.right, wanted[i].right) << cases[i].what << ": right";
-            EXPECT_EQ(seen.down, wanted[i].down) << cases[i].what << ": down";
+        for (const Case& c : cases) {
+            for (int b = 0; b < kButtons; ++b)
+                pad->button(b, b == c.button);
+            for (int a = 0; a < kAxes; ++a)
+                pad->axis(a, a == c.axis ? c.value : 0);
+            pad->hat(0, c.hat);
+            Yarn_sampleInput();
+            EXPECT_EQ(jumpHeld(), c.jump) << c.what << ": jump";
+            EXPECT_EQ(leftHeld(), c.left) << c.what << ": left";
+            EXPECT_EQ(rightHeld(), c.right) << c.what << ": right";
+            EXPECT_EQ(downHeld(), c.down) << c.what << ": down";
         }
     }
 
@@ -78,48 +72,39 @@ protected:
     std::unique_ptr<VirtualPad> pad;
 };
 
+constexpr bool T = true, F = false;
+
 TEST_F(Gamepad, KnownPadJumpsWithAAndSteersWithLeftStickAndDpad)
 {
     start(nullptr);
-    const Raw cases[] = {
-        {"nothing", -1, -1, 0, 0},
-        {"A (own button 3)", 3, -1, 0, 0},
-        {"B (own button 0)", 0, -1, 0, 0},
-        {"left stick left (own axis 2)", -1, 2, -kFull, 0},
-        {"left stick down (own axis 3)", -1, 3, kFull, 0},
-        {"right stick left (own axis 0)", -1, 0, -kFull, 0},
-        {"d-pad right", -1, -1, 0, 2},
-        {"d-pad left and down", -1, -1, 0, 8 | 4},
-        {"A with the d-pad left", 3, -1, 0, 8},
+    const Case cases[] = {
+        // what                            button axis value  hat    jump left right down
+        {"nothing",                         -1, -1, 0,      0,     F, F, F, F},
+        {"A (own button 3)",                3,  -1, 0,      0,     T, F, F, F},
+        {"B (own button 0)",                0,  -1, 0,      0,     F, F, F, F},
+        {"left stick left (own axis 2)",    -1, 2,  -kFull, 0,     F, T, F, F},
+        {"left stick down (own axis 3)",    -1, 3,  kFull,  0,     F, F, F, T},
+        {"right stick left (own axis 0)",   -1, 0,  -kFull, 0,     F, F, F, F},
+        {"d-pad right",                     -1, -1, 0,      2,     F, F, T, F},
+        {"d-pad left and down",             -1, -1, 0,      8 | 4, F, T, F, T},
+        {"A with the d-pad left",           3,  -1, 0,      8,     T, T, F, F},
     };
-    const Seen wanted[] = {
-        {false, false, false, false}, {true, false, false, false},
-        {false, false, false, false}, {false, true, false, false},
-        {false, false, false, true},  {false, false, false, false},
-        {false, false, true, false},  {false, true, false, true},
-        {true, true, false, false},
-    };
-    expectAll(cases, wanted, 9);
+    expectAll(cases);
 }
 
 TEST_F(Gamepad, UsersOwnSettingKeepsThePadsRawNumbers)
 {
     start("0");
     EXPECT_EQ(Yarn_buttonCount(), kButtons);
-    const Raw cases[] = {
-        {"own button 0", 0, -1, 0, 0},
-        {"own button 3", 3, -1, 0, 0},
-        {"own axis 0 left", -1, 0, -kFull, 0},
-        {"own axis 2 left", -1, 2, -kFull, 0},
-        {"hat up", -1, -1, 0, 1},
-        {"hat left", -1, -1, 0, 8},
+    const Case cases[] = {
+        {"own button 0",     0,  -1, 0,      0, T, F, F, F},
+        {"own button 3",     3,  -1, 0,      0, F, F, F, F},
+        {"own axis 0 left",  -1, 0,  -kFull, 0, F, T, F, F},
+        {"own axis 2 left",  -1, 2,  -kFull, 0, F, F, F, F},
+        {"hat up",           -1, -1, 0,      1, F, F, F, F},
+        {"hat left",         -1, -1, 0,      8, F, T, F, F},
     };
-    const Seen wanted[] = {
-        {true, false, false, false},  {false, false, false, false},
-        {false, true, false, false},  {false, false, false, false},
-        {false, false, false, false}, {false, true, false, false},
-    };
-    expectAll(cases, wanted, 6);
+    expectAll(cases);
     pad->button(3, true);
     Yarn_sampleInput();
     EXPECT_TRUE(Yarn_joyButtonDown(3));
@@ -131,19 +116,13 @@ TEST_F(Gamepad, UnknownPadStillPlaysWithItsOwnNumbers)
 {
     start(nullptr, "");
     EXPECT_EQ(Yarn_buttonCount(), kButtons);
-    const Raw cases[] = {
-        {"own button 0", 0, -1, 0, 0},
-        {"own button 3", 3, -1, 0, 0},
-        {"own axis 1 down", -1, 1, kFull, 0},
-        {"hat right", -1, -1, 0, 2},
+    const Case cases[] = {
+        {"own button 0",     0,  -1, 0,     0, T, F, F, F},
+        {"own button 3",     3,  -1, 0,     0, F, F, F, F},
+        {"own axis 1 down",  -1, 1,  kFull, 0, F, F, F, T},
+        {"hat right",        -1, -1, 0,     2, F, F, T, F},
     };
-    const Seen wanted[] = {
-        {true, false, false, false},
-        {false, false, false, false},
-        {false, false, false, true},
-        {false, false, true, false},
-    };
-    expectAll(cases, wanted, 4);
+    expectAll(cases);
 }
 
 }  // namespace
