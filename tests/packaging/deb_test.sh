@@ -21,7 +21,7 @@ dpkg-deb -f "$deb" Recommends | grep -q zenity || fail "Recommends names no dial
 names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*//; s/ //g' | sort)
 needed=""
 for soname in $(objdump -p "$build/quorvix" | awk '$1 == "NEEDED" { print $2 }'); do
-  path=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ { print $NF; exit }')
+  path=$(ldd "$build/quorvix" | awk -v s="$soname" '$1 == s && $2 == "=>" { print $3; exit }')
   [ -n "$path" ] || fail "$soname is not installed here"
   # The package that ships the soname itself (under /usr on a merged system).
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) || fail "no package owns $path"
