@@ -86,6 +86,17 @@ for case in missing:data dangling:data other-prefix:data own-copy:kept own-folde
 done
 [ -e "$work/home-own-folder/.local/share/quorvix/resource/keep" ] || fail "own-folder: the player's folder was touched"
 
+# A folder that cannot be made (a file stands in its way) is said as a failed
+# run is, without starting the game.
+home="$work/home-blocked"
+mkdir -p "$home"
+touch "$work/blocked"
+launch "$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/blocked"
+status=$?
+[ "$status" -eq 1 ] || fail "blocked folder: launcher status $status, wanted 1"
+[ "$(cat "$work/err")" = "Quorvix: cannot make the folder $work/blocked/quorvix" ] ||
+  fail "blocked folder: stderr is '$(cat "$work/err")'"
+
 # No display at all: the game's line on stderr, at once; no dialog to wait on.
 home="$work/home-nodisplay"
 mkdir -p "$home"
