@@ -1,14 +1,18 @@
 #!/bin/sh
 # Installs the Debian packages that are missing, and nothing else.
-#   scripts/deps.sh game   what building and playing the game needs
-#   scripts/deps.sh test   that, plus everything the test suite and tools use
-#   scripts/deps.sh bench  that, plus the benchmark library, valgrind and python3
-#   scripts/deps.sh web    the browser build (scripts/web.sh) and its tests
+#   scripts/deps.sh game     what building and playing the game needs
+#   scripts/deps.sh package  that, plus what `cpack -G DEB` needs (its
+#                            dependency scan runs dpkg-shlibdeps and file)
+#   scripts/deps.sh test     that, plus everything the test suite and tools use
+#   scripts/deps.sh bench    that, plus the benchmark library, valgrind and python3
+#   scripts/deps.sh web      the browser build (scripts/web.sh) and its tests
 # Quick when everything is there already: no package list is fetched then.
+# apt's own output goes to a log file; one line says what was installed.
 set -eu
 
 game="cmake ninja-build pkg-config g++ libsdl1.2-compat-dev libsdl-mixer1.2-dev"
-test="$game libvorbis-dev libpng-dev libgtest-dev xvfb xauth xdotool x11-utils wmctrl openbox imagemagick libxfixes-dev clang libclang-rt-14-dev llvm-14 desktop-file-utils appstream dpkg-dev file"
+package="$game dpkg-dev file"
+test="$package libvorbis-dev libpng-dev libgtest-dev xvfb xauth xdotool x11-utils wmctrl openbox imagemagick libxfixes-dev clang libclang-rt-14-dev llvm-14 desktop-file-utils appstream lintian zenity"
 
 bench="$test libbenchmark-dev valgrind python3"
 
@@ -18,26 +22,43 @@ web="cmake ninja-build emscripten node-acorn dpkg-dev xz-utils python3 nodejs np
 
 case "${1:-game}" in
   game) wanted=$game ;;
+  package) wanted=$package ;;
   test) wanted=$test ;;
   bench) wanted=$bench ;;
   web) wanted=$web ;;
-  *) echo "usage: $0 game|test|bench|web" >&2; exit 2 ;;
+  *) echo "usage: $0 game|package|test|bench|web" >&2; exit 2 ;;
 esac
 
 missing=""
-for package in $wanted; do
+for name in $wanted; do
   # A node from elsewhere brings its own npm, which Debian's would conflict with.
-  if [ "$package" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  if [ "$name" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
+  status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
   case "$status" in
     *" installed") ;;
-    *) missing="$missing $package" ;;
+    *) missing="$missing $name" ;;
   esac
 done
 [ -z "$missing" ] && exit 0
 
-echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-$sudo apt-get update -qq
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+install_line="apt-get update && apt-get install -y --no-install-recommends$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+  sudo="sudo"
+else
+  echo "deps.sh: these packages are missing:$missing" >&2
+  echo "deps.sh: there is no sudo here; as root, run:" >&2
+  echo "    $install_line" >&2
+  exit 1
+fi
+
+log=$(mktemp "${TMPDIR:-/tmp}/quorvix-apt-XXXXXX.log")
+if ! { $sudo apt-get update && \
+       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing; } \
+     >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "deps.sh: installing$missing failed (apt's output above is in $log)" >&2
+  exit 1
+fi
+echo "deps.sh: installed$missing (apt's output: $log)"

@@ -8,6 +8,7 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
+. "$top/scripts/quiet.sh"
 
 mode=short
 seconds=0
@@ -28,14 +29,16 @@ command -v clang++ >/dev/null 2>&1 || { echo "fuzz.sh: clang++ is not installed 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_TESTS=OFF -DQUORVIX_SANITIZE=ON -DQUORVIX_FUZZ=ON \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target fuzz_field_load fuzz_glyph_name fuzz_bmp_header fuzz_wav_header fuzz_ogg_tail
 targets="fuzz_field_load:field_load fuzz_glyph_name:glyph_name fuzz_bmp_header:bmp_header fuzz_wav_header:wav_header fuzz_ogg_tail:ogg_tail"
+wanted="fuzz_field_load fuzz_glyph_name fuzz_bmp_header fuzz_wav_header fuzz_ogg_tail"
 if [ -f "$top/tools/replay/recording.h" ]; then
-  cmake --build "$build" --target fuzz_recording
   targets="$targets fuzz_recording:recording"
+  wanted="$wanted fuzz_recording"
 else
   echo "fuzz.sh: tools/replay is not there: the recording target is skipped"
 fi
+# shellcheck disable=SC2086
+quiet_build fuzz.sh "$build" --target $wanted
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -55,15 +58,14 @@ for entry in $targets; do
   else
     limit="-runs=20000 -seed=1"
   fi
-  echo "fuzz.sh: $target ($limit)"
   # shellcheck disable=SC2086
   if (cd "$findings" && "$build/fuzz/$target" $limit -print_final_stats=1 \
         -artifact_prefix="$findings/" "$work" "$top/fuzz/corpus/$corpus" >"$findings/log.txt" 2>&1); then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings/log.txt")
-    echo "fuzz.sh: $target: ${runs:-?} inputs, no crash"
+    echo "fuzz.sh: $target: ${runs:-?} inputs ($limit), no crash"
   else
-    echo "fuzz.sh: $target FAILED; see $findings/log.txt:"
-    grep -m 5 -E 'ERROR|runtime error|fuzz_[a-z_]+:|Test unit written' "$findings/log.txt" || tail -n 20 "$findings/log.txt"
+    cat "$findings/log.txt"
+    echo "fuzz.sh: $target FAILED ($limit); the log above is $findings/log.txt"
     failed="$failed $target"
   fi
 done

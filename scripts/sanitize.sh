@@ -11,6 +11,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-asan"
 
+. "$top/scripts/quiet.sh"
 say() { echo "sanitize.sh: $*"; }
 die() { say "$*"; exit 1; }
 
@@ -18,7 +19,7 @@ command -v clang++ >/dev/null 2>&1 || die "clang++ is not installed (apt-get ins
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_SANITIZE=ON -DQUORVIX_TESTS=ON >/dev/null
-cmake --build "$build"
+quiet_build sanitize.sh "$build"
 
 # Every finding stops the program at once with a report.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0"
@@ -47,10 +48,7 @@ for control in heap_overflow:AddressSanitizer signed_overflow:"runtime error: si
 done
 
 # 2. The whole test suite.
-cd "$build"
-if ! ctest --output-on-failure -j "$(nproc)"; then
-  die "tests failed in the sanitizer build (reports above)"
-fi
+quiet_ctest sanitize.sh "$build" -j "$(nproc)" || die "tests failed in the sanitizer build (reports above)"
 
 # 3. The winning route through the shipped map: the longest stretch of real
 # play, from the first frame of a game to the result panel.

@@ -2,13 +2,15 @@
 # Installs what is missing, builds everything and runs the whole test suite;
 # then the same suite again in a sanitizer build, a short fuzzing run, and the
 # browser build with its tests.
+# Each step prints one line when it passes and its whole output when it fails;
+# the logs are in build/logs/.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/scripts/quiet.sh"
 "$top/scripts/deps.sh" test
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_WERROR=ON >/dev/null
-cmake --build "$top/build"
-cd "$top/build"
-ctest --output-on-failure -j "$(nproc)"
+quiet_build test.sh "$top/build"
+quiet_ctest test.sh "$top/build" -j "$(nproc)"
 "$top/scripts/sanitize.sh"
 "$top/scripts/fuzz.sh"
 "$top/scripts/web.sh" test

@@ -23,6 +23,7 @@ public:
         return SDL_JoystickGetButton(joystick, button) == 1;
     }
     std::int16_t axis(int a) override { return SDL_JoystickGetAxis(joystick, a); }
+    std::uint8_t dpad() override { return yarn_detail::readDpad(joystick); }
 };
 
 SdlInput sdlInput;
@@ -36,6 +37,7 @@ std::vector<bool> buttonNow;
 std::vector<bool> buttonBefore;
 std::int16_t stickXNow = 0, stickYNow = 0;
 std::int16_t stickXBefore = 0, stickYBefore = 0;
+std::uint8_t dpadNow = 0, dpadBefore = 0;
 
 // Reads the button count once and makes both tables, all released.
 void makeButtonTables()
@@ -53,13 +55,14 @@ bool inRange(int code, int size)
     return code >= 0 && code < size;
 }
 
-bool directionHeld(int direction, std::int16_t x, std::int16_t y)
+// The d-pad steers as the stick does: a direction is held when either says so.
+bool directionHeld(int direction, std::int16_t x, std::int16_t y, std::uint8_t dpad)
 {
     switch (direction) {
-    case 0: return y < -AXIS_THRESHOLD;
-    case 1: return y > AXIS_THRESHOLD;
-    case 2: return x > AXIS_THRESHOLD;
-    case 3: return x < -AXIS_THRESHOLD;
+    case 0: return y < -AXIS_THRESHOLD || (dpad & DpadUp);
+    case 1: return y > AXIS_THRESHOLD || (dpad & DpadDown);
+    case 2: return x > AXIS_THRESHOLD || (dpad & DpadRight);
+    case 3: return x < -AXIS_THRESHOLD || (dpad & DpadLeft);
     default: return false;
     }
 }
@@ -112,6 +115,8 @@ void sampleInput()
     stickYBefore = stickYNow;
     stickXNow = joystickPresent ? source->axis(0) : 0;
     stickYNow = joystickPresent ? source->axis(1) : 0;
+    dpadBefore = dpadNow;
+    dpadNow = joystickPresent ? source->dpad() : 0;
 }
 
 }  // namespace yarn_detail
@@ -150,13 +155,13 @@ bool Yarn_joyButtonPushed(int button)
 
 bool Yarn_joyDirDown(int direction)
 {
-    return joystickPresent && directionHeld(direction, stickXNow, stickYNow);
+    return joystickPresent && directionHeld(direction, stickXNow, stickYNow, dpadNow);
 }
 
 bool Yarn_joyDirPushed(int direction)
 {
-    return joystickPresent && directionHeld(direction, stickXNow, stickYNow) &&
-           !directionHeld(direction, stickXBefore, stickYBefore);
+    return joystickPresent && directionHeld(direction, stickXNow, stickYNow, dpadNow) &&
+           !directionHeld(direction, stickXBefore, stickYBefore, dpadBefore);
 }
 
 int Yarn_buttonCount()

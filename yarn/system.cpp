@@ -167,8 +167,12 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
     // the user asked for another scaling.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
 
+    yarn_detail::preferGameControllers();
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL");
+    yarn_detail::refuseInvisibleDisplay();
+    yarn_detail::scaleWindowToDesktop(width, height);
 
     screen = yarn_platform::openWindow(caption, width, height, fullScreen);
 
@@ -193,6 +197,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         close(log.fd);
     }
 
+    yarn_detail::keepUnknownPads();
     yarn_detail::openJoystick();
     loadFont();
     initialised = true;
@@ -275,7 +280,7 @@ void Yarn_wait(std::uint32_t periodMs)
         quitRequested = true;
 
     if (quitRequested)
-        throw YarnFailure("dYarn system quit.");
+        throw YarnFailure(kYarnQuitText);
 }
 
 void yarn_detail::requestQuit()

@@ -21,11 +21,13 @@ public:
 
 // ---- Life cycle, log and frame rhythm ------------------------------------
 
-// Called once by the game's main routine. Starts SDL (video, audio, joystick),
-// opens the window with its caption and icon, makes the scratch surface used
-// by the full-screen switch, opens the audio device, empties the log file
-// ("run.log" unless a tool set another or none, yarn_seams.h), opens
-// joystick 0 and loads the bitmap font. A second call does nothing.
+// Called once by the game's main routine. Starts SDL (video, audio, joystick;
+// pads through SDL's controller mappings), refuses a display no one can see,
+// opens the window at the desktop's whole-number scale with its caption and
+// icon, makes the scratch surface used by the full-screen switch, opens the
+// audio device, empties the log file ("run.log" unless a tool set another or
+// none, yarn_seams.h), opens joystick 0 and loads the bitmap font. A second
+// call does nothing.
 void Yarn_init(std::string_view caption, int width, int height, bool fullScreen);
 
 // Called once by the main routine when the run ends, whatever happened: closes
@@ -41,11 +43,15 @@ void Yarn_log(const std::exception& failure);
 // Called every frame after the scene step: shows the frame just drawn.
 void Yarn_flip();
 
+// The text of the failure that ends a run the player quit. The installed
+// launcher tells a quit from a failure by it (the build reads it from here).
+constexpr const char* kYarnQuitText = "dYarn system quit.";
+
 // Called every frame after the flip. Sleeps in 1 ms steps until periodMs have
 // passed since the end of the previous wait (a late frame is not made up),
 // samples keys and joystick, drains window events and acts on the hot keys
-// F5, F9, F10, F12. Raises "dYarn system quit." when the window was closed or
-// Escape is held.
+// F5, F9, F10, F12. Raises kYarnQuitText when the window was closed or Escape
+// is held.
 void Yarn_wait(std::uint32_t periodMs);
 
 // F9: switches between window and full screen, keeping the picture.
@@ -67,7 +73,8 @@ bool Yarn_keyPushed(int code);
 // Joystick button down; false with no joystick or a number out of range.
 bool Yarn_joyButtonDown(int button);
 bool Yarn_joyButtonPushed(int button);
-// Stick direction 0 up, 1 down, 2 right, 3 left; false for any other value.
+// Direction 0 up, 1 down, 2 right, 3 left of the stick or the d-pad, which
+// steers as the stick does; false for any other value.
 bool Yarn_joyDirDown(int direction);
 bool Yarn_joyDirPushed(int direction);
 

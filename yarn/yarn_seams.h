@@ -15,7 +15,8 @@
 // The log file Yarn_init empties and Yarn_log appends to, in the working
 // folder: kYarnLogFile unless set. An empty name means no log file at all, so
 // a developer tool run in a player's folder leaves the player's log alone;
-// Yarn_log then writes to standard output only.
+// Yarn_log then writes to standard output only. The installed launcher reads
+// the run's line from it (the build reads the name from here).
 constexpr const char* kYarnLogFile = "run.log";
 void Yarn_setLogFile(std::string file);
 
@@ -32,7 +33,12 @@ public:
     virtual int buttonCount() = 0;
     virtual bool buttonDown(int button) = 0;
     virtual std::int16_t axis(int axis) = 0;
+    // The d-pad as YarnDpad bits; a source without one reads centred.
+    virtual std::uint8_t dpad() { return 0; }
 };
+
+// Bits of a d-pad reading; the same values as SDL's hat bits.
+enum YarnDpad : std::uint8_t { DpadUp = 1, DpadRight = 2, DpadDown = 4, DpadLeft = 8 };
 
 // An input source whose states a test or tool sets by hand between frames.
 class YarnManualInput : public YarnInputSource {
@@ -41,6 +47,7 @@ public:
     bool joystick = false;
     std::vector<bool> buttons;
     std::int16_t axes[2] = {0, 0};
+    std::uint8_t dpadBits = 0;
 
     bool keyDown(int code) override { return code >= 0 && code < KEY_COUNT && keys[code]; }
     bool hasJoystick() override { return joystick; }
@@ -50,6 +57,7 @@ public:
         return button >= 0 && button < static_cast<int>(buttons.size()) && buttons[button];
     }
     std::int16_t axis(int a) override { return (a == 0 || a == 1) ? axes[a] : 0; }
+    std::uint8_t dpad() override { return dpadBits; }
 };
 
 // Replaces the input source; nullptr goes back to SDL. The button tables are

@@ -1,7 +1,9 @@
 # Shell helpers for tests that drive the real game in a real X server.
 # Source this file, then:
 #   xvfb_start            starts Xvfb on a free display and openbox on it;
-#                         exports DISPLAY; stopped again when the shell exits
+#                         exports DISPLAY; stopped again when the shell exits;
+#                         the screen is 640x480x24 unless XVFB_SCREEN says
+#                         otherwise (WxHxDEPTH)
 #   xvfb_window           waits for the game's window and prints its id
 #   xvfb_press KEY [SEC]  holds a key long enough for a frame to sample it
 #   xvfb_close WINDOW     asks the window to close (the close button)
@@ -27,7 +29,7 @@ xvfb_stop() {
 xvfb_start() {
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PIDS="$!"
   read -r number <"$fifo"
   rm -f "$fifo"

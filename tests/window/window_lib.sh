@@ -103,8 +103,19 @@ game_expect_quit() {
   [ "$last" = "dYarn system quit." ] || fail "the last line of run.log after $1 is '$last'"
 }
 
-grab() {
+# The window opens at a whole multiple of the game's size on larger screens;
+# grab gives what it shows at the game's own size, grab_raw as it is.
+WINDOW_SCALE=${WINDOW_SCALE:-1}
+grab_raw() {
   xvfb_grab "$WINDOW" "$WORK/$1" || fail "cannot grab the window into $1"
+}
+grab() {
+  if [ "$WINDOW_SCALE" = 1 ]; then
+    grab_raw "$1"
+  else
+    grab_raw "raw-$1"
+    convert "$WORK/raw-$1" -sample 320x240! "$WORK/$1"
+  fi
 }
 
 # Whether the picture shown stays the same over a few frames.

@@ -1,5 +1,5 @@
 // Keyboard and joystick state over several samplings: held, pushed, the
-// ranges of codes and buttons, and the stick threshold.
+// ranges of codes and buttons, the stick threshold and the d-pad.
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
 #include "yarn/yarn.h"
@@ -89,6 +89,7 @@ TEST_F(Input, WithoutJoystickEveryJoystickQueryIsFalse)
     input.buttons.assign(4, true);  // states of a source that has no joystick
     input.axes[0] = -32768;
     input.axes[1] = 32767;
+    input.dpadBits = DpadLeft;
     Yarn_setInputSource(&input);
     Yarn_sampleInput();
     EXPECT_EQ(Yarn_buttonCount(), 0);
@@ -167,6 +168,37 @@ TEST_F(Input, FullLeftToFullRightPushesRight)
     Yarn_sampleInput();
     EXPECT_TRUE(Yarn_joyDirDown(2));
     EXPECT_FALSE(Yarn_joyDirPushed(2));
+}
+
+// The d-pad steers as the stick does; a direction held by either is pushed
+// only when neither held it at the sampling before.
+TEST_F(Input, DpadSteersAsTheStickDoes)
+{
+    attachJoystick();
+    const struct {
+        std::int16_t x;
+        std::uint8_t dpad;
+        bool right, rightPushed, left, up;
+    } steps[] = {
+        {0, DpadRight, true, true, false, false},
+        {32767, DpadRight, true, false, false, false},  // stick joins: no new press
+        {32767, 0, true, false, false, false},          // d-pad let go, stick still right
+        {0, 0, false, false, false, false},
+        {0, DpadLeft | DpadUp, false, false, true, true},
+        {-32768, DpadRight, true, true, true, false},    // both ways at once: both held
+    };
+    int n = 0;
+    for (const auto& s : steps) {
+        input.axes[0] = s.x;
+        input.dpadBits = s.dpad;
+        Yarn_sampleInput();
+        EXPECT_EQ(Yarn_joyDirDown(2), s.right) << "sampling " << n;
+        EXPECT_EQ(Yarn_joyDirPushed(2), s.rightPushed) << "sampling " << n;
+        EXPECT_EQ(Yarn_joyDirDown(3), s.left) << "sampling " << n;
+        EXPECT_EQ(Yarn_joyDirDown(0), s.up) << "sampling " << n;
+        EXPECT_FALSE(Yarn_joyDirDown(1)) << "sampling " << n;
+        ++n;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+# Helpers of the test scripts for a short report: each step's output goes to
+# a log file, a passing step prints one line, and a failing step prints its
+# whole log. Sourced by scripts/test.sh, sanitize.sh and fuzz.sh.
+#   quiet_run NAME LOG COMMAND...  runs COMMAND with its output in LOG
+#   quiet_build NAME DIR [ARGS...] cmake --build DIR, one line: the step count
+#   quiet_ctest NAME DIR [ARGS...] ctest in DIR, one line: the summary
+
+quiet_run() {
+  _quiet_name=$1 _quiet_log=$2
+  shift 2
+  mkdir -p "$(dirname "$_quiet_log")"
+  if "$@" >"$_quiet_log" 2>&1; then
+    return 0
+  else
+    _quiet_status=$?
+    cat "$_quiet_log"
+    echo "$_quiet_name: FAILED (status $_quiet_status; the output above is in $_quiet_log)"
+    return "$_quiet_status"
+  fi
+}
+
+quiet_build() {
+  _quiet_name=$1 _quiet_dir=$2
+  shift 2
+  quiet_run "$_quiet_name" "$_quiet_dir/logs/build.log" cmake --build "$_quiet_dir" "$@" || return
+  # Ninja numbers its steps [done/total]; none (or a glob check, 0) when all
+  # was up to date.
+  _quiet_steps=$(sed -n 's/^\[\([0-9]*\)\/[0-9]*\].*/\1/p' "$_quiet_dir/logs/build.log" | tail -n 1)
+  if [ -n "$_quiet_steps" ] && [ "$_quiet_steps" != 0 ]; then
+    echo "$_quiet_name: built $_quiet_dir ($_quiet_steps steps)"
+  else
+    echo "$_quiet_name: $_quiet_dir is up to date"
+  fi
+}
+
+quiet_ctest() {
+  _quiet_name=$1 _quiet_dir=$2
+  shift 2
+  (cd "$_quiet_dir" && quiet_run "$_quiet_name" "$_quiet_dir/logs/ctest.log" \
+     ctest --output-on-failure "$@") || return
+  _quiet_summary=$(grep -E '^[0-9]+% tests passed|^No tests were found' "$_quiet_dir/logs/ctest.log" || true)
+  _quiet_time=$(sed -n 's/^Total Test time (real) = *//p' "$_quiet_dir/logs/ctest.log")
+  echo "$_quiet_name: ${_quiet_summary:-ctest gave no summary} in ${_quiet_time:-?}"
+}

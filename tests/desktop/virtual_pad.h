@@ -1,0 +1,35 @@
+// A pad for tests on machines that have none: a virtual joystick made in the
+// SDL2 library that sdl12-compat runs on, inside this process. The game sees
+// it through SDL 1.2 like any pad plugged in before start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace desktop_test {
+
+class VirtualPad {
+public:
+    // Makes a joystick with this many axes, buttons and hats. A non-empty
+    // layout ("a:b3,leftx:a2,...") becomes its controller mapping, so SDL
+    // counts it as a known pad. Call before Yarn_init. Fails the test (and
+    // says why) when SDL2 cannot be reached.
+    // The device lives until SDL shuts down with Yarn_quit.
+    VirtualPad(int axes, int buttons, int hats, const std::string& layout);
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool ok() const { return handle_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // Raw states, as the pad's own hardware would report them.
+    void button(int button, bool down);
+    void axis(int axis, std::int16_t value);
+    void hat(int hat, std::uint8_t bits);
+
+private:
+    void* handle_ = nullptr;  // SDL2's SDL_Joystick of the virtual device
+    std::string error_;
+};
+
+}  // namespace desktop_test
