@@ -212,6 +212,7 @@
     page.module = null;
     stage.replaceChildren();
     show(quitButton, false);
+    show(soundLine, false);
     endLine.textContent = line;
     show(ending, true);
     el('play-again').focus();

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { before, after, test } = require('node:test');
-const { startSession, openPage, readCanvas } = require('./lib/browser');
+const { TEST_TIMEOUT, startSession, openPage, readCanvas } = require('./lib/browser');
 const { readBmpFile, writeBmp, firstDifference, describeDifference } = require('./lib/bmp');
 const { GOLDEN } = require('./lib/frames');
 
@@ -38,7 +38,7 @@ after(async () => {
 });
 
 for (const golden of goldenCases()) {
-  test(`golden frame ${golden.name}: frame ${golden.frame} of ${golden.args.join(' ')}`, async () => {
+  test(`golden frame ${golden.name}: frame ${golden.frame} of ${golden.args.join(' ')}`, { timeout: TEST_TIMEOUT }, async () => {
     for (const file of golden.files) session.server.put(`/test/${path.basename(file)}`, fs.readFileSync(file));
     const page = await openPage(session, {
       args: golden.args.join(' '),

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { before, after, test } = require('node:test');
-const { WEB, startSession, openPage, pageState, waitFrames, holdKey, pressKey, readCanvas, waitForEnd } =
+const { WEB, TEST_TIMEOUT, startSession, openPage, pageState, waitFrames, holdKey, pressKey, readCanvas, waitForEnd } =
   require('./lib/browser');
 const { readBmpFile, firstDifference, describeDifference } = require('./lib/bmp');
 const { golden, TITLE_SHAKE, isTitle, isOpening, isPlayStart, scrollFrom } = require('./lib/frames');
@@ -35,7 +35,7 @@ async function waitForCanvas(page, check, what, frames = 500) {
   }
 }
 
-test('the page loads into the title, drawn as the golden title frame, and a key starts the sound', async () => {
+test('the page loads into the title, drawn as the golden title frame, and a key starts the sound', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openPage(session);
   await waitFrames(page, 1);
   const difference = firstDifference(golden('title'), await readCanvas(page), [TITLE_SHAKE]);
@@ -49,7 +49,7 @@ test('the page loads into the title, drawn as the golden title frame, and a key 
   await page.close();
 });
 
-test('z leads to the opening and then to play, where holding the right arrow walks the character', async () => {
+test('z leads to the opening and then to play, where holding the right arrow walks the character', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openPage(session);
   await waitFrames(page, 10);  // the title takes a press from its sixth frame on
   await pressKey(page, 'z');
@@ -66,7 +66,7 @@ test('z leads to the opening and then to play, where holding the right arrow wal
   await page.close();
 });
 
-test('F12 downloads screenshot.bmp, 320 x 240, of the frame shown', async () => {
+test('F12 downloads screenshot.bmp, 320 x 240, of the frame shown', { timeout: TEST_TIMEOUT }, async () => {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-downloads-'));
   const page = await openPage(session);
   try {
@@ -90,7 +90,7 @@ test('F12 downloads screenshot.bmp, 320 x 240, of the frame shown', async () => 
   }
 });
 
-test('Escape and the page\'s Quit end the run with its line, and Play again starts a new one', async () => {
+test('Escape and the page\'s Quit end the run with its line, and Play again starts a new one', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openPage(session);
   const quitWays = [
     ['Escape', () => holdKey(page, 'Escape', 3)],
@@ -109,7 +109,7 @@ test('Escape and the page\'s Quit end the run with its line, and Play again star
   await page.close();
 });
 
-test('a failure to start shows its one line on the page', async (t) => {
+test('a failure to start shows its one line on the page', { timeout: TEST_TIMEOUT }, async (t) => {
   // A data file like the real one, without the tile sheet.
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-data-'));
   execFileSync('tar', ['-xf', path.join(WEB, 'quorvix.data'), '-C', work]);
@@ -141,7 +141,7 @@ test('a failure to start shows its one line on the page', async (t) => {
   }
 });
 
-test('the canvas takes the largest whole scale that fits, centred and without scroll bars', async () => {
+test('the canvas takes the largest whole scale that fits, centred and without scroll bars', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openPage(session, {}, { viewport: { width: 640, height: 480 } });
   await waitFrames(page, 1);
   const layout = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {

@@ -14,6 +14,8 @@ const WEB = path.resolve(process.env.QUORVIX_WEB || path.join(__dirname, '../../
 // Generous: a loaded two-core machine may start the module slowly; nothing
 // here waits on a clock, only on the page's state.
 const TIMEOUT = 60000;
+// A whole test: a hang (a download that never starts) fails instead of waiting.
+const TEST_TIMEOUT = 240000;
 
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-chromium-'));
@@ -132,5 +134,5 @@ async function waitForEnd(page) {
   return pageState(page);
 }
 
-module.exports = { WEB, TIMEOUT, launch, startSession, pageUrl, openPage, pageState, waitFrames, holdKey,
+module.exports = { WEB, TIMEOUT, TEST_TIMEOUT, launch, startSession, pageUrl, openPage, pageState, waitFrames, holdKey,
   pressKey, readCanvas, waitForEnd };
