@@ -3,6 +3,7 @@
 #   scripts/deps.sh game   what building and playing the game needs
 #   scripts/deps.sh test   that, plus everything the test suite and tools use
 #   scripts/deps.sh bench  that, plus the benchmark library, valgrind and python3
+#   scripts/deps.sh web    the browser build (scripts/web.sh) and its tests
 # Quick when everything is there already: no package list is fetched then.
 set -eu
 
@@ -11,15 +12,22 @@ test="$game libvorbis-dev libpng-dev libgtest-dev xvfb xauth xdotool x11-utils w
 
 bench="$test libbenchmark-dev valgrind python3"
 
+# Emscripten and the tools that fetch and unpack Debian's SDL2 sources; node
+# for the replay tool's node build and npm and chromium for the browser tests.
+web="cmake ninja-build emscripten node-acorn dpkg-dev xz-utils python3 nodejs npm chromium"
+
 case "${1:-game}" in
   game) wanted=$game ;;
   test) wanted=$test ;;
   bench) wanted=$bench ;;
-  *) echo "usage: $0 game|test|bench" >&2; exit 2 ;;
+  web) wanted=$web ;;
+  *) echo "usage: $0 game|test|bench|web" >&2; exit 2 ;;
 esac
 
 missing=""
 for package in $wanted; do
+  # A node from elsewhere brings its own npm, which Debian's would conflict with.
+  if [ "$package" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   case "$status" in
     *" installed") ;;

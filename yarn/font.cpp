@@ -1,6 +1,7 @@
 // The bitmap font: one picture per character, loaded from resource/font.
 #include "yarn/font_names.h"
 #include "yarn/internal.h"
+#include "yarn/platform.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
@@ -15,8 +16,6 @@ using yarn_detail::screen;
 namespace {
 
 constexpr const char* kFontFolder = "resource/font";
-constexpr Uint32 kColourKeyFlags = 0x5000;  // SDL_SRCCOLORKEY | SDL_RLEACCEL
-constexpr Uint32 kAlphaFlag = 0x10000;      // SDL_SRCALPHA
 constexpr int kSpaceAdvance = 9;
 
 // Glyphs are never freed. Only codes 0..127 are ever drawn; the table keeps
@@ -51,7 +50,7 @@ void loadFont()
         SDL_Surface* glyph = in ? SDL_LoadBMP_RW(in, 1) : nullptr;
         if (!glyph)
             throw YarnFailure(std::string("loadFont: ") + SDL_GetError());
-        SDL_SetColorKey(glyph, kColourKeyFlags, SDL_MapRGB(glyph->format, 0, 255, 0));
+        yarn_platform::setColourKey(glyph, SDL_MapRGB(glyph->format, 0, 255, 0));
         const int code = yarn_detail::glyphCode(name);
         fontStore[code] = glyph;  // a later file with the same number wins
         if (code >= 0 && code < 128)
@@ -73,7 +72,7 @@ void Yarn_drawText(std::string_view text, int x, int y, int alpha)
         SDL_Surface* glyph = drawable[ch];
         if (!glyph)
             continue;
-        SDL_SetAlpha(glyph, kAlphaFlag, Uint8(alpha));
+        yarn_platform::setSurfaceAlpha(glyph, Uint8(alpha));
         SDL_Rect target = {Sint16(pen), Sint16(y), 0, 0};
         SDL_BlitSurface(glyph, nullptr, screen, &target);
         pen += glyph->w;

@@ -1,5 +1,6 @@
 // The picture store and the two drawing operations onto the window surface.
 #include "yarn/internal.h"
+#include "yarn/platform.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
@@ -10,9 +11,6 @@
 using yarn_detail::screen;
 
 namespace {
-
-// SDL_SRCCOLORKEY | SDL_RLEACCEL: every colour key is set this way.
-constexpr Uint32 kColourKeyFlags = 0x5000;
 
 // Pictures are only ever added and never freed: they live until exit.
 using ImageStore = std::map<std::string, SDL_Surface*, std::less<>>;
@@ -66,10 +64,10 @@ void Yarn_loadBMP(std::string_view key, std::string_view file, int red, int gree
     if (red == -1) {
         Uint8 r, g, b;
         SDL_GetRGB(topLeftPixel(picture), picture->format, &r, &g, &b);
-        SDL_SetColorKey(picture, kColourKeyFlags, SDL_MapRGB(picture->format, r, g, b));
+        yarn_platform::setColourKey(picture, SDL_MapRGB(picture->format, r, g, b));
     } else if (red >= 0) {
-        SDL_SetColorKey(picture, kColourKeyFlags,
-                        SDL_MapRGB(picture->format, Uint8(red), Uint8(green), Uint8(blue)));
+        yarn_platform::setColourKey(
+            picture, SDL_MapRGB(picture->format, Uint8(red), Uint8(green), Uint8(blue)));
     }
     imageStore.emplace(std::string(key), picture);
 }

@@ -1,6 +1,7 @@
 // Keyboard and joystick state: sampled once per frame, queried any number of
 // times in between. Reads SDL through an input source that tests can replace.
 #include "yarn/internal.h"
+#include "yarn/platform.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
@@ -14,12 +15,7 @@ public:
     SDL_Joystick* joystick = nullptr;
 
     void update() override { SDL_JoystickUpdate(); }
-    bool keyDown(int code) override
-    {
-        int count = 0;
-        const Uint8* state = SDL_GetKeyState(&count);
-        return state && code < count && state[code] == 1;
-    }
+    bool keyDown(int code) override { return yarn_platform::keyDown(code); }
     bool hasJoystick() override { return joystick != nullptr; }
     int buttonCount() override { return joystick ? SDL_JoystickNumButtons(joystick) : 0; }
     bool buttonDown(int button) override
@@ -80,6 +76,15 @@ void openJoystick()
             throw YarnFailure(SDL_GetError());
     }
     makeButtonTables();
+}
+
+void joystickAppeared()
+{
+    if (sdlInput.joystick || SDL_NumJoysticks() <= 0)
+        return;
+    sdlInput.joystick = SDL_JoystickOpen(0);
+    if (source == &sdlInput)
+        makeButtonTables();
 }
 
 void closeJoystick()

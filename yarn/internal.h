@@ -17,6 +17,12 @@ extern int videoHeight;
 void openJoystick();
 void closeJoystick();
 void sampleInput();
+// Opens joystick 0 if none is open yet: for pads that appear after start-up.
+void joystickAppeared();
+
+// Makes the next frame wait end the run with the quit failure, as the
+// window's close button does.
+void requestQuit();
 
 // Sound (sound.cpp): released by Yarn_quit while the device is still open.
 void releaseSounds();

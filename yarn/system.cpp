@@ -1,5 +1,6 @@
 // Start-up, shutdown, the log, the flip and the frame pacing with its hot keys.
 #include "yarn/internal.h"
+#include "yarn/platform.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
@@ -22,7 +23,6 @@ using yarn_detail::screen;
 namespace {
 
 constexpr const char* kLogFile = "run.log";
-constexpr const char* kIconFile = "resource/yarn.bmp";
 constexpr const char* kScreenshotFile = "screenshot.bmp";
 // Waits longer than this are taken for a clock that went backwards.
 constexpr std::uint32_t kLongestWaitMs = 9999;
@@ -33,9 +33,6 @@ constexpr int kKeyF9 = 290;
 constexpr int kKeyF10 = 291;
 constexpr int kKeyF12 = 293;
 
-int videoDepth = 0;
-Uint32 videoFlags = 0;
-SDL_Surface* scratch = nullptr;
 bool initialised = false;
 bool audioOpen = false;
 bool quitRequested = false;
@@ -44,10 +41,10 @@ std::uint32_t lastTick = 0;  // 0: no frame waited yet
 class SdlClock : public YarnClock {
 public:
     std::uint32_t ticks() override { return SDL_GetTicks(); }
-    void delay(std::uint32_t ms) override { SDL_Delay(ms); }
+    void delay(std::uint32_t ms) override { yarn_platform::delay(ms); }
 };
 SdlClock sdlClock;
-YarnClock* clock = &sdlClock;
+YarnClock* pacingClock = &sdlClock;
 
 // The failure of a file operation: the file's name and the system's reason.
 YarnFailure fileFailure(const char* file, int error)
@@ -60,11 +57,18 @@ void writeAll(std::FILE* out, const std::string& text)
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
+// F12: a failed screenshot is ignored.
+void saveScreenshot()
+{
+    if (SDL_SaveBMP(screen, kScreenshotFile) == 0)
+        yarn_platform::screenshotSaved(kScreenshotFile);
+}
+
 }  // namespace
 
 void Yarn_setClock(YarnClock* replacement)
 {
-    clock = replacement ? replacement : &sdlClock;
+    pacingClock = replacement ? replacement : &sdlClock;
 }
 
 void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
@@ -73,10 +77,6 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         return;
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
-    videoDepth = 0;
-    videoFlags = SDL_DOUBLEBUF;
-    if (fullScreen)
-        videoFlags |= SDL_FULLSCREEN;
 
     // Full screen scales the 320x240 picture up; keep its pixels sharp unless
     // the user asked for another scaling.
@@ -85,22 +85,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL");
 
-    screen = SDL_SetVideoMode(width, height, videoDepth, videoFlags);
-    if (!screen)
-        throw YarnFailure("Yarn_init: Couldn't set video mode");
-
-    const std::string title(caption);
-    SDL_WM_SetCaption(title.c_str(), nullptr);
-
-    // A missing or unreadable icon leaves the platform's default icon.
-    if (SDL_Surface* icon = SDL_LoadBMP(kIconFile)) {
-        SDL_WM_SetIcon(icon, nullptr);
-        SDL_FreeSurface(icon);
-    }
-
-    scratch = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
-    if (!scratch)
-        throw YarnFailure("Yarn_init: Couldn't set video mode");
+    screen = yarn_platform::openWindow(caption, width, height, fullScreen);
 
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0)
         throw YarnFailure(std::string("Yarn_init: ") + SDL_GetError());
@@ -147,19 +132,19 @@ void Yarn_log(const std::exception& failure)
 
 void Yarn_flip()
 {
-    SDL_Flip(screen);
+    yarn_platform::flip(screen);
 }
 
 void Yarn_wait(std::uint32_t periodMs)
 {
     if (lastTick == 0)
-        lastTick = clock->ticks();
+        lastTick = pacingClock->ticks();
     for (;;) {
-        const std::uint32_t now = clock->ticks();
+        const std::uint32_t now = pacingClock->ticks();
         // Unsigned on purpose: a late frame wraps to a huge number.
         const std::uint32_t remaining = lastTick + periodMs - now;
         if (remaining >= 1 && remaining <= kLongestWaitMs) {
-            clock->delay(1);
+            pacingClock->delay(1);
             continue;
         }
         lastTick = now;
@@ -174,16 +159,17 @@ void Yarn_wait(std::uint32_t periodMs)
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             quitRequested = true;
+        yarn_platform::windowEvent(event);
     }
 
     if (Yarn_keyPushed(kKeyF5))
-        SDL_WM_IconifyWindow();
+        yarn_platform::minimise();
     if (Yarn_keyPushed(kKeyF9))
         Yarn_toggleFullScreen();
     if (Yarn_keyPushed(kKeyF10))
         Yarn_toggleCursor();
     if (Yarn_keyPushed(kKeyF12))
-        SDL_SaveBMP(screen, kScreenshotFile);  // a failed screenshot is ignored
+        saveScreenshot();
     if (Yarn_keyDown(kKeyEscape))
         quitRequested = true;
 
@@ -191,22 +177,14 @@ void Yarn_wait(std::uint32_t periodMs)
         throw YarnFailure("dYarn system quit.");
 }
 
+void yarn_detail::requestQuit()
+{
+    quitRequested = true;
+}
+
 void Yarn_toggleFullScreen()
 {
-    SDL_UpperBlit(screen, nullptr, scratch, nullptr);
-    videoFlags ^= SDL_FULLSCREEN;
-    SDL_Surface* next = SDL_SetVideoMode(yarn_detail::videoWidth, yarn_detail::videoHeight,
-                                         videoDepth, videoFlags);
-    if (!next) {
-        // Keep the mode we had: set it again and go on with the old picture.
-        videoFlags ^= SDL_FULLSCREEN;
-        next = SDL_SetVideoMode(yarn_detail::videoWidth, yarn_detail::videoHeight, videoDepth,
-                                videoFlags);
-        if (!next)
-            throw YarnFailure("Yarn_toggleFullScreen: Couldn't set video mode");
-    }
-    screen = next;
-    SDL_UpperBlit(scratch, nullptr, screen, nullptr);
+    screen = yarn_platform::toggleFullScreen(screen);
 }
 
 void Yarn_toggleCursor()

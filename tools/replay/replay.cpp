@@ -180,7 +180,8 @@ ReplaySummary runReplay(const ReplayOptions& options)
     loadResources();
     seedRandom(kReplaySeed);
     Yarn_setInputSource(&input);
-    Yarn_setClock(&clock);
+    if (!options.paced)
+        Yarn_setClock(&clock);
     Yarn_setSoundObserver([&events](const YarnSoundCall& call) { events.push_back(soundEvent(call)); });
     if (!options.mapFile.empty())
         setPlayMapForTools(options.mapFile);
@@ -209,6 +210,12 @@ ReplaySummary runReplay(const ReplayOptions& options)
         for (const Shot& shot : options.shots) {
             if (shot.frame == frame && !Yarn_saveScreen(shot.file))
                 throw YarnFailure("cannot save frame " + std::to_string(frame) + " as " + shot.file);
+        }
+        if (options.holdGiven && frame == options.hold) {
+            if (options.onHold)
+                options.onHold(frame);
+            for (;;)
+                Yarn_wait(kFramePeriodMs);
         }
     }
 

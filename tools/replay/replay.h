@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ struct ReplayOptions {
     bool draw = true;
     std::FILE* trace = nullptr;       // where the trace lines go; none when null
     std::vector<Shot> shots;
+    // Paced by the media layer's real clock at the game's frame rate, as the
+    // game is; unpaced runs use a clock that never waits.
+    bool paced = false;
+    // After frame `hold` has been shown: call onHold with its number, then
+    // stop stepping and keep waiting frames (the picture stays) until the
+    // quit failure ends the run.
+    bool holdGiven = false;
+    std::size_t hold = 0;
+    std::function<void(std::size_t)> onHold;
 };
 
 struct ReplaySummary {

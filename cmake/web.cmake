@@ -1,0 +1,53 @@
+# The browser build, made with Emscripten by scripts/web.sh: the same game and
+# media layer code over SDL2 and SDL2_mixer built to WebAssembly
+# (scripts/web/libs.sh installs them under QUORVIX_WEB_LIBS).
+#   quorvix.js + .wasm         the game, a module for the page (createQuorvix)
+#   quorvix-replay.js + .wasm  the replay tool for node, on the real file system
+set(QUORVIX_WEB ON)
+set(QUORVIX_WEB_LIBS "" CACHE PATH "Prefix of the SDL2 and SDL2_mixer WebAssembly libraries")
+list(PREPEND CMAKE_FIND_ROOT_PATH ${QUORVIX_WEB_LIBS})
+find_package(SDL2 REQUIRED CONFIG PATHS ${QUORVIX_WEB_LIBS}/lib/cmake/SDL2 NO_DEFAULT_PATH)
+find_package(SDL2_mixer REQUIRED CONFIG PATHS ${QUORVIX_WEB_LIBS}/lib/cmake/SDL2_mixer NO_DEFAULT_PATH)
+
+# The game's failures are C++ exceptions, caught in main. SDL2's audio back
+# end calls two helpers of the JS runtime that nothing else pulls in; their
+# names start with a dollar sign, so they are read from a file.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_js_deps.json)
+
+add_subdirectory(yarn)
+add_subdirectory(dir_ovir)
+add_subdirectory(tools/replay)
+
+add_executable(quorvix dir_ovir/flow/web_entry.cpp)
+target_link_libraries(quorvix PRIVATE quorvix_game quorvix_replay)
+set_target_properties(quorvix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} SUFFIX ".js")
+# ASYNCIFY lets the blocking frame loop sleep in the browser; the page makes
+# the module (createQuorvix), fills its file system before main and hears the
+# run's end through onExit.
+target_link_options(quorvix PRIVATE
+  -sENVIRONMENT=web
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createQuorvix
+  -sEXIT_RUNTIME=1
+  -sASYNCIFY=1
+  -sASYNCIFY_IMPORTS=[yarn_sleep]
+  -sFORCE_FILESYSTEM=1
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=[_main,_quorvix_request_quit]
+  -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
+)
+
+# The node tool: the same options and files as the native quorvix-replay, in
+# the working folder (NODERAWFS). Node has no gamepads and no Web Audio; the
+# pre-js gives SDL empty stand-ins, as the desktop's dummy drivers are.
+set_target_properties(quorvix-replay PROPERTIES SUFFIX ".js")
+target_link_options(quorvix-replay PRIVATE
+  -sENVIRONMENT=node
+  -sNODERAWFS=1
+  -sWASM_ASYNC_COMPILATION=0
+  -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1
+  --pre-js ${PROJECT_SOURCE_DIR}/tools/replay/node_pre.js
+)
+set_property(TARGET quorvix-replay APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/tools/replay/node_pre.js)

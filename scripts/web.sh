@@ -1,0 +1,64 @@
+#!/bin/sh
+# The browser build of the game.
+#   scripts/web.sh [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (8000)
+#   scripts/web.sh build    only build into build-web/
+#   scripts/web.sh test     build, then run the digest comparison under node
+#                           (tests/wasm/run.sh) and the browser tests
+#                           (tests/browser/run.sh, where present)
+# Installs what is missing first. The first build also builds SDL2 and
+# SDL2_mixer to WebAssembly from Debian's source packages (about a minute);
+# later builds reuse them from build-web/libs.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+out="$top/build-web"
+
+build() {
+  "$top/scripts/deps.sh" web
+  # emcc's JS optimizer needs Debian's node-acorn, which a node from
+  # elsewhere does not look for.
+  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+  "$top/scripts/web/libs.sh" "$out"
+  emcmake cmake -S "$top" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUORVIX_WEB_LIBS="$out/libs" >"$out/cmake.log" 2>&1 || { cat "$out/cmake.log" >&2; exit 1; }
+  jobs=$(nproc)
+  [ "$jobs" -gt 8 ] && jobs=8
+  cmake --build "$out/cmake" -j "$jobs"
+
+  # The page's own files, as they are.
+  if [ -d "$top/web" ]; then
+    cp -R "$top/web/." "$out/"
+  fi
+  for file in quorvix.js quorvix.wasm quorvix-replay.js quorvix-replay.wasm; do
+    cp "$out/cmake/$file" "$out/$file"
+  done
+  # resource/ as one uncompressed archive, the same bytes on every machine,
+  # which the page unpacks into the game's file system.
+  (cd "$top" && tar --format=ustar --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner \
+    -cf "$out/quorvix.data.part" resource)
+  mv "$out/quorvix.data.part" "$out/quorvix.data"
+  echo "web build: $out"
+}
+
+case "${1:-8000}" in
+  build)
+    build
+    ;;
+  test)
+    build
+    "$top/tests/wasm/run.sh" "$out"
+    if [ -x "$top/tests/browser/run.sh" ]; then
+      "$top/tests/browser/run.sh" "$out"
+    fi
+    ;;
+  *[!0-9]* | "")
+    echo "usage: $0 [PORT] | build | test" >&2
+    exit 2
+    ;;
+  *)
+    port=$1
+    build
+    echo "Serving the game at http://127.0.0.1:$port/ (Ctrl-C stops)"
+    cd "$out"
+    exec python3 -m http.server --bind 127.0.0.1 "$port"
+    ;;
+esac

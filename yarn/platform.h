@@ -1,0 +1,47 @@
+// The calls that differ between the desktop's SDL 1.2 and the browser's SDL2.
+// Everything else of the media layer (the stores, the log, the pacing rule,
+// the hot keys, the input tables) is shared and calls these. CMake builds
+// yarn/sdl12/ or yarn/sdl2/ to provide them.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string_view>
+
+namespace yarn_platform {
+
+// Opens the window with its caption and icon (a missing icon file is no
+// error) and returns the surface every draw targets. Raises
+// "Yarn_init: Couldn't set video mode" when there is none.
+SDL_Surface* openWindow(std::string_view caption, int width, int height, bool fullScreen);
+
+// Shows the frame drawn on the screen surface.
+void flip(SDL_Surface* screen);
+
+// Switches between window and full screen, keeping the picture; returns the
+// screen surface to draw on from now on.
+SDL_Surface* toggleFullScreen(SDL_Surface* screen);
+
+// Minimises the window where the platform can.
+void minimise();
+
+// Called after "screenshot.bmp" was written: the browser hands it to the
+// player as a download; the desktop leaves it in the working folder.
+void screenshotSaved(const char* file);
+
+// Called once per window event drained by the frame wait.
+void windowEvent(const SDL_Event& event);
+
+// Whether the key with this SDL 1.2 key code is down in SDL's key state.
+bool keyDown(int code);
+
+// Colour key with run-length acceleration, as every picture and glyph gets.
+void setColourKey(SDL_Surface* picture, std::uint32_t key);
+// Per-surface opacity for the next copies of the picture (0..255).
+void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha);
+
+// Sleeps about ms milliseconds, for the frame pacing.
+void delay(std::uint32_t ms);
+
+}  // namespace yarn_platform

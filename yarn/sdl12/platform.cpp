@@ -1,0 +1,105 @@
+// The desktop flavour of the calls that differ: SDL 1.2 (sdl12-compat).
+#include "yarn/platform.h"
+#include "yarn/yarn.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kIconFile = "resource/yarn.bmp";
+// SDL_SRCCOLORKEY | SDL_RLEACCEL, and SDL_SRCALPHA.
+constexpr Uint32 kColourKeyFlags = 0x5000;
+constexpr Uint32 kAlphaFlag = 0x10000;
+
+int videoWidth = 0;
+int videoHeight = 0;
+int videoDepth = 0;
+Uint32 videoFlags = 0;
+// Holds the picture while the video mode changes.
+SDL_Surface* scratch = nullptr;
+
+}  // namespace
+
+namespace yarn_platform {
+
+SDL_Surface* openWindow(std::string_view caption, int width, int height, bool fullScreen)
+{
+    videoWidth = width;
+    videoHeight = height;
+    videoDepth = 0;
+    videoFlags = SDL_DOUBLEBUF;
+    if (fullScreen)
+        videoFlags |= SDL_FULLSCREEN;
+
+    SDL_Surface* screen = SDL_SetVideoMode(width, height, videoDepth, videoFlags);
+    if (!screen)
+        throw YarnFailure("Yarn_init: Couldn't set video mode");
+
+    const std::string title(caption);
+    SDL_WM_SetCaption(title.c_str(), nullptr);
+
+    // A missing or unreadable icon leaves the platform's default icon.
+    if (SDL_Surface* icon = SDL_LoadBMP(kIconFile)) {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
+
+    scratch = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+    if (!scratch)
+        throw YarnFailure("Yarn_init: Couldn't set video mode");
+    return screen;
+}
+
+void flip(SDL_Surface* screen)
+{
+    SDL_Flip(screen);
+}
+
+SDL_Surface* toggleFullScreen(SDL_Surface* screen)
+{
+    SDL_UpperBlit(screen, nullptr, scratch, nullptr);
+    videoFlags ^= SDL_FULLSCREEN;
+    SDL_Surface* next = SDL_SetVideoMode(videoWidth, videoHeight, videoDepth, videoFlags);
+    if (!next) {
+        // Keep the mode we had: set it again and go on with the old picture.
+        videoFlags ^= SDL_FULLSCREEN;
+        next = SDL_SetVideoMode(videoWidth, videoHeight, videoDepth, videoFlags);
+        if (!next)
+            throw YarnFailure("Yarn_toggleFullScreen: Couldn't set video mode");
+    }
+    SDL_UpperBlit(scratch, nullptr, next, nullptr);
+    return next;
+}
+
+void minimise()
+{
+    SDL_WM_IconifyWindow();
+}
+
+void screenshotSaved(const char*) {}
+
+void windowEvent(const SDL_Event&) {}
+
+bool keyDown(int code)
+{
+    int count = 0;
+    const Uint8* state = SDL_GetKeyState(&count);
+    return state && code >= 0 && code < count && state[code] == 1;
+}
+
+void setColourKey(SDL_Surface* picture, std::uint32_t key)
+{
+    SDL_SetColorKey(picture, kColourKeyFlags, key);
+}
+
+void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha)
+{
+    SDL_SetAlpha(picture, kAlphaFlag, alpha);
+}
+
+void delay(std::uint32_t ms)
+{
+    SDL_Delay(ms);
+}
+
+}  // namespace yarn_platform

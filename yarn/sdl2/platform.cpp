@@ -1,0 +1,170 @@
+// The browser flavour of the calls that differ: SDL2 compiled to WebAssembly.
+// The window is the page's canvas; the game draws on a surface of its own in
+// the desktop's pixel format (32-bit, red in bits 16..23), so every copy and
+// blend computes the same pixels as on the desktop, and the flip converts it
+// to the canvas's format.
+#include "yarn/internal.h"
+#include "yarn/platform.h"
+#include "yarn/sdl2/keys.h"
+#include "yarn/yarn.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kIconFile = "resource/yarn.bmp";
+
+SDL_Window* window = nullptr;
+int flips = 0;
+
+}  // namespace
+
+// Tells the page about each frame shown, so that it can count and time them.
+EM_JS(void, yarn_frame_shown, (int frame), {
+    if (Module['onQuorvixFrame'])
+        Module['onQuorvixFrame'](frame);
+});
+
+// The Fullscreen API on the canvas. A key press counts as the user's gesture
+// for a few seconds, so the request made in the next frame wait is allowed.
+EM_JS(void, yarn_toggle_fullscreen, (), {
+    if (typeof document === 'undefined')
+        return;
+    if (document.fullscreenElement) {
+        document.exitFullscreen().catch(function() {});
+        return;
+    }
+    var canvas = Module['canvas'];
+    if (canvas && canvas.requestFullscreen)
+        canvas.requestFullscreen().catch(function() {});
+});
+
+// Hands a file of the module's file system to the player as a download.
+EM_JS(void, yarn_download, (const char* file), {
+    if (typeof document === 'undefined')
+        return;
+    var name = UTF8ToString(file);
+    var url = URL.createObjectURL(new Blob([FS.readFile(name)], {type: 'image/bmp'}));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.style.display = 'none';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+});
+
+// Sleeps ms milliseconds and resumes the game (ASYNCIFY). A browser holds a
+// timer started from inside another timer's callback, deeply nested, to 4 ms
+// or more, and the frame loop always runs inside such callbacks: 1 ms steps
+// would overshoot the frame's end by up to 4 ms. A timer started from a
+// message task is not nested, so each step starts its timer from one.
+EM_JS(void, yarn_sleep, (int ms), {
+    Asyncify.handleSleep(function(wakeUp) {
+        if (typeof MessageChannel === 'undefined') {
+            setTimeout(wakeUp, ms);
+            return;
+        }
+        if (!Module['yarnSleepChannel'])
+            Module['yarnSleepChannel'] = new MessageChannel();
+        var channel = Module['yarnSleepChannel'];
+        channel.port1.onmessage = function() { setTimeout(wakeUp, ms); };
+        channel.port2.postMessage(0);
+    });
+});
+
+// The page's quit button: the next frame wait ends the run with
+// "dYarn system quit.", as closing the desktop window does.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvix_request_quit()
+{
+    yarn_detail::requestQuit();
+}
+
+namespace yarn_platform {
+
+SDL_Surface* openWindow(std::string_view caption, int width, int height, bool)
+{
+    // A page cannot start in full screen without the player's gesture; the
+    // game starts windowed and F9 asks the browser.
+    const std::string title(caption);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              width, height, 0);
+    if (!window)
+        throw YarnFailure("Yarn_init: Couldn't set video mode");
+
+    // A missing or unreadable icon leaves the platform's default icon.
+    if (SDL_Surface* icon = SDL_LoadBMP(kIconFile)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    SDL_Surface* screen =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!screen)
+        throw YarnFailure("Yarn_init: Couldn't set video mode");
+    return screen;
+}
+
+void flip(SDL_Surface* screen)
+{
+    if (SDL_Surface* shown = SDL_GetWindowSurface(window)) {
+        SDL_BlitSurface(screen, nullptr, shown, nullptr);
+        SDL_UpdateWindowSurface(window);
+    }
+    yarn_frame_shown(++flips);
+}
+
+SDL_Surface* toggleFullScreen(SDL_Surface* screen)
+{
+    yarn_toggle_fullscreen();
+    return screen;
+}
+
+void minimise()
+{
+    SDL_MinimizeWindow(window);
+}
+
+void screenshotSaved(const char* file)
+{
+    yarn_download(file);
+}
+
+void windowEvent(const SDL_Event& event)
+{
+    // The browser shows a pad only once a button of it was pressed.
+    if (event.type == SDL_JOYDEVICEADDED)
+        yarn_detail::joystickAppeared();
+}
+
+bool keyDown(int code)
+{
+    const SDL_Scancode scancode = yarn_sdl2::scancodeFor(code);
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return false;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    return state && scancode < count && state[scancode] == 1;
+}
+
+void setColourKey(SDL_Surface* picture, std::uint32_t key)
+{
+    SDL_SetColorKey(picture, SDL_TRUE, key);
+    SDL_SetSurfaceRLE(picture, 1);
+}
+
+void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha)
+{
+    SDL_SetSurfaceAlphaMod(picture, alpha);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+}
+
+void delay(std::uint32_t ms)
+{
+    yarn_sleep(int(ms));
+}
+
+}  // namespace yarn_platform
