@@ -93,7 +93,7 @@ test('F12 downloads screenshot.bmp, 320 x 240, of the frame shown', { timeout: T
 test('Escape and the page\'s Quit end the run with its line, and Play again starts a new one', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openPage(session);
   const quitWays = [
-    ['Escape', () => holdKey(page, 'Escape', 3)],
+    ['Escape', () => page.keyboard.down('Escape')],  // held: the run ends within a frame
     ['the Quit button', () => page.click('#quit')],
   ];
   for (const [run, [way, quit]] of quitWays.entries()) {
@@ -101,6 +101,7 @@ test('Escape and the page\'s Quit end the run with its line, and Play again star
     assert.ok(isTitle(await readCanvas(page)), `run ${run + 1} starts at the title`);
     await quit();
     const end = await waitForEnd(page);
+    await page.keyboard.up('Escape');
     assert.deepEqual([end.state, end.lastLine, end.exitStatus, end.runs], ['ended', 'dYarn system quit.', 0, run + 1], way);
     assert.equal(await page.$eval('#end-line', (line) => line.textContent), 'dYarn system quit.');
     assert.equal(await page.$('#canvas'), null, 'the finished run\'s canvas is gone');
