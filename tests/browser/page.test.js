@@ -49,22 +49,68 @@ test('the page loads into the title, drawn as the golden title frame, and a key 
   await page.close();
 });
 
-test('z leads to the opening and then to play, where holding the right arrow walks the character', { timeout: TEST_TIMEOUT }, async () => {
-  const page = await openPage(session);
-  await waitFrames(page, 10);  // the title takes a press from its sixth frame on
-  await pressKey(page, 'z');
-  await waitForCanvas(page, isOpening, 'the opening');
-  await waitFrames(page, (await pageState(page)).frames + 10);
-  await pressKey(page, 'z');
-  const start = await waitForCanvas(page, isPlayStart, 'the start of play');
-  // The ready pause lasts about a second; then the character takes keys.
-  await waitFrames(page, (await pageState(page)).frames + 60);
-  await holdKey(page, 'ArrowRight', 40);
-  const moved = scrollFrom(start, await readCanvas(page));
-  assert.ok(moved.share > 0.9 && moved.dx > 8 && moved.dy === 0,
-    `the view should follow the character to the right: ${JSON.stringify(moved)}`);
-  await page.close();
-});
+// A gamepad as the browser's Gamepad API shows one once a button is pressed:
+// no pad can be plugged in here, so the page gets one made of plain objects.
+function standInGamepad() {
+  const pad = { id: 'stand-in pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.standInPad = {
+    connect() {
+      const event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', { value: pad });
+      window.dispatchEvent(event);
+    },
+    set(button, axisX) {
+      for (const [i, state] of pad.buttons.entries()) {
+        state.pressed = state.touched = i === button;
+        state.value = i === button ? 1 : 0;
+      }
+      pad.axes[0] = axisX;
+      pad.timestamp += 1;
+    },
+  };
+}
+
+// Holds a button (or the stick to the right) for FRAMES frames.
+async function holdPad(page, button, axisX, frames) {
+  const { frames: now } = await pageState(page);
+  await page.evaluate((b, x) => window.standInPad.set(b, x), button, axisX);
+  await waitFrames(page, now + frames);
+  await page.evaluate(() => window.standInPad.set(-1, 0));
+}
+
+const CONTROLS = [
+  { name: 'z and the right arrow', jump: (page) => pressKey(page, 'z'),
+    right: (page) => holdKey(page, 'ArrowRight', 40) },
+  { name: 'a gamepad\'s button 0 and stick', beforeLoad: standInGamepad,
+    connect: (page) => page.evaluate(() => window.standInPad.connect()),
+    jump: (page) => holdPad(page, 0, 0, 3), right: (page) => holdPad(page, -1, 1, 40) },
+];
+
+for (const controls of CONTROLS) {
+  test(`${controls.name}: jump leads to the opening and then to play, where right walks the character`,
+    { timeout: TEST_TIMEOUT }, async () => {
+      const page = await openPage(session, {}, { beforeLoad: controls.beforeLoad });
+      await waitFrames(page, 10);  // the title takes a press from its sixth frame on
+      if (controls.connect) {
+        await controls.connect(page);
+        await waitFrames(page, 12);
+      }
+      await controls.jump(page);
+      await waitForCanvas(page, isOpening, 'the opening');
+      await waitFrames(page, (await pageState(page)).frames + 10);
+      await controls.jump(page);
+      const start = await waitForCanvas(page, isPlayStart, 'the start of play');
+      // The ready pause lasts about a second; then the character takes keys.
+      await waitFrames(page, (await pageState(page)).frames + 60);
+      await controls.right(page);
+      const moved = scrollFrom(start, await readCanvas(page));
+      assert.ok(moved.share > 0.9 && moved.dx > 8 && moved.dy === 0,
+        `the view should follow the character to the right: ${JSON.stringify(moved)}`);
+      await page.close();
+    });
+}
 
 test('F12 downloads screenshot.bmp, 320 x 240, of the frame shown', { timeout: TEST_TIMEOUT }, async () => {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-downloads-'));
@@ -88,6 +134,32 @@ test('F12 downloads screenshot.bmp, 320 x 240, of the frame shown', { timeout: T
     await page.close();
     fs.rmSync(downloads, { recursive: true, force: true });
   }
+});
+
+test('F9 puts the canvas in full screen and back; F10 hides and shows the cursor over it', { timeout: TEST_TIMEOUT }, async () => {
+  const page = await openPage(session, {}, { viewport: { width: 800, height: 600 } });
+  await waitFrames(page, 3);
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return [document.fullscreenElement === canvas, box.width, getComputedStyle(canvas).cursor];
+  });
+  const steps = [  // key, then full screen?, canvas width, cursor
+    ['F9', true, 800, 'default'],
+    ['F9', false, 640, 'default'],
+    ['F10', false, 640, 'none'],
+    ['F10', false, 640, 'default'],
+  ];
+  for (const [i, [key, ...expected]] of steps.entries()) {
+    await pressKey(page, key);
+    await page.waitForFunction((want) => {
+      const canvas = document.getElementById('canvas');
+      return (document.fullscreenElement === canvas) === want[0] && canvas.getBoundingClientRect().width === want[1]
+        && getComputedStyle(canvas).cursor === want[2];
+    }, {}, expected).catch(() => {});
+    assert.deepEqual(await look(), expected, `step ${i + 1}: ${key}`);
+  }
+  await page.close();
 });
 
 test('Escape and the page\'s Quit end the run with its line, and Play again starts a new one', { timeout: TEST_TIMEOUT }, async () => {
