@@ -11,6 +11,8 @@
 // music file given (the play scene's tune), so that the share of the mixer's
 // libraries, the audio device and the music can be told apart from the game's.
 //   quorvix-bare-loop-mixer LIST FRAMES [MUSIC]
+#include "dir_ovir/flow/game_config.h"
+
 #include <SDL.h>
 #if BARE_LOOP_MIXER
 #include <SDL_mixer.h>
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
     const int frames = std::atoi(argv[2]);
     if (SDL_Init(subsystems) < 0)
         return 1;
-    SDL_Surface* screen = SDL_SetVideoMode(320, 240, 0, SDL_DOUBLEBUF);
+    SDL_Surface* screen = SDL_SetVideoMode(kWindowWidth, kWindowHeight, 0, SDL_DOUBLEBUF);
     if (!screen)
         return 1;
     SDL_WM_SetCaption("Quorvix bare loop", nullptr);
@@ -141,7 +143,7 @@ int main(int argc, char** argv)
 
         for (;;) {
             const Uint32 now = SDL_GetTicks();
-            const Uint32 remaining = last + 20 - now;
+            const Uint32 remaining = last + kFramePeriodMs - now;
             if (remaining >= 1 && remaining <= 9999) {
                 SDL_Delay(1);
                 continue;

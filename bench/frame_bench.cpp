@@ -3,6 +3,7 @@
 // frame alone. Prints the ratio game / reference for each place at the end.
 #include "bench/frame_setup.h"
 
+#include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/scene.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
@@ -69,10 +70,10 @@ void replayFrames(benchmark::State& state, bool draw)
     YarnManualClock clock;
     Yarn_setInputSource(&input);
     Yarn_setClock(&clock);
-    startSceneForTools(ScenePlay);
+    sceneMachine().start(ScenePlay);
     for (auto _ : state) {
-        Yarn_wait(20);
-        stepSceneForTools(draw);
+        Yarn_wait(kFramePeriodMs);
+        sceneMachine().step(draw);
         if (draw)
             Yarn_flip();
     }

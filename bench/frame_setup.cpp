@@ -1,6 +1,6 @@
 #include "bench/frame_setup.h"
 
-#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/start.h"
 #include "dir_ovir/world/field.h"
 #include "yarn/yarn.h"
 
@@ -35,22 +35,6 @@ bool airBlock(const Field& field, int x, int y)
     return true;
 }
 
-// The player's moving parts, between the player and the saved copy (they
-// share the member names).
-template <class From, class To>
-void copyBody(const From& from, To& to)
-{
-    to.position = from.position;
-    to.velocity = from.velocity;
-    to.state = from.state;
-    to.stateTimer = from.stateTimer;
-    to.frameCount = from.frameCount;
-    to.direction = from.direction;
-    to.life = from.life;
-    to.airJumps = from.airJumps;
-    to.lastItem = from.lastItem;
-}
-
 }  // namespace
 
 const char* frameKindName(FrameKind kind)
@@ -65,12 +49,9 @@ const char* frameKindName(FrameKind kind)
 
 void startHeadless()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (chdir(QUORVIX_SOURCE_DIR) != 0)
         throw std::runtime_error("cannot enter " QUORVIX_SOURCE_DIR);
-    Yarn_init("Quorvix 2007", 320, 240, false);
-    loadResources();
+    startGame(kToolStart);
 }
 
 PlayFrame::PlayFrame(FrameKind kind) : game_(std::make_unique<GameMain>(data_))
@@ -112,7 +93,7 @@ PlayFrame::PlayFrame(FrameKind kind) : game_(std::make_unique<GameMain>(data_))
     }
     game_->view.setPosition(Vec2D(float(cx * kCellSize), float(cy * kCellSize)));
 
-    copyBody(player, saved_);
+    saved_.player = player.motion();
     saved_.camera = game_->view.getPosition();
     saved_.fieldFrames = field.frameCount;
 
@@ -123,7 +104,7 @@ PlayFrame::PlayFrame(FrameKind kind) : game_(std::make_unique<GameMain>(data_))
 
 void PlayFrame::restore()
 {
-    copyBody(saved_, game_->player);
+    game_->player.motion() = saved_.player;
     game_->field.frameCount = saved_.fieldFrames;
     game_->view.setPosition(saved_.camera);
 }

@@ -43,9 +43,9 @@ private:
     std::unique_ptr<GameMain> game_;
     std::vector<YarnDrawCall> calls_;
     struct Saved {
-        Vec2D position{0, 0}, velocity{0, 0}, camera{0, 0};
-        std::int32_t state = 0, stateTimer = 0, frameCount = 0, direction = 0, life = 0;
-        std::int32_t airJumps = 0, lastItem = 0, fieldFrames = 0;
+        PlayerMotion player;
+        Vec2D camera{0, 0};
+        std::int32_t fieldFrames = 0;
     } saved_;
 };
 

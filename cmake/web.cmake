@@ -9,11 +9,20 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${QUORVIX_WEB_LIBS})
 find_package(SDL2 REQUIRED CONFIG PATHS ${QUORVIX_WEB_LIBS}/lib/cmake/SDL2 NO_DEFAULT_PATH)
 find_package(SDL2_mixer REQUIRED CONFIG PATHS ${QUORVIX_WEB_LIBS}/lib/cmake/SDL2_mixer NO_DEFAULT_PATH)
 
-# The game's failures are C++ exceptions, caught in main. SDL2's audio back
-# end calls two helpers of the JS runtime that nothing else pulls in; their
-# names start with a dollar sign, so they are read from a file.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_js_deps.json)
+# The game's failures are C++ exceptions, caught in main. The page's build
+# needs ASYNCIFY, which works only with Emscripten's JS exceptions; node runs
+# WebAssembly's own exceptions, which cost nothing until one is thrown.
+set(QUORVIX_WEB_EXCEPTIONS "js" CACHE STRING "C++ exceptions: js (Emscripten's) or wasm")
+if(QUORVIX_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+else()
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
+# SDL2's audio back end calls two helpers of the JS runtime that nothing else
+# pulls in; their names start with a dollar sign, so they are read from a file.
+add_link_options(-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_js_deps.json)
 
 add_subdirectory(yarn)
 add_subdirectory(dir_ovir)
@@ -31,7 +40,7 @@ target_link_options(quorvix PRIVATE
   -sEXPORT_NAME=createQuorvix
   -sEXIT_RUNTIME=1
   -sASYNCIFY=1
-  -sASYNCIFY_IMPORTS=[yarn_sleep]
+  -sASYNCIFY_IMPORTS=[yarn_wait_step]
   -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=[_main,_quorvix_request_quit]

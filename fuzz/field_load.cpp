@@ -1,6 +1,7 @@
 // Fuzzes the map loader: any bytes as resource/dat/field.dat, then every tile
 // query over the grid and a border around it. The loader must either refuse
 // the file with one line of text or fill the grid exactly as the map rules say.
+#include "dir_ovir/flow/start.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
 #include "dir_ovir/world/field.h"
@@ -92,9 +93,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::fclose(map);
     mapPath = fs::absolute("fuzz.dat").string();
 
+    // Headless whatever the environment says; the map is all it loads.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Yarn_init("Quorvix 2007", 320, 240, false);
+    startGame({true, false, false});
     data = new PlayerData;
     game = new GameMain(*data);
     // Back where libFuzzer was started, so relative corpus folders work.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs the whole test suite;
-# then the same suite again in a sanitizer build, and a short fuzzing run.
+# then the same suite again in a sanitizer build, a short fuzzing run, and the
+# browser build with its tests.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh" test
@@ -10,3 +11,4 @@ cd "$top/build"
 ctest --output-on-failure -j "$(nproc)"
 "$top/scripts/sanitize.sh"
 "$top/scripts/fuzz.sh"
+"$top/scripts/web.sh" test

@@ -18,19 +18,27 @@ build() {
   # elsewhere does not look for.
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
   "$top/scripts/web/libs.sh" "$out"
-  emcmake cmake -S "$top" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQUORVIX_WEB_LIBS="$out/libs" >"$out/cmake.log" 2>&1 || { cat "$out/cmake.log" >&2; exit 1; }
   jobs=$(nproc)
   [ "$jobs" -gt 8 ] && jobs=8
-  cmake --build "$out/cmake" -j "$jobs"
+  # Two builds of the same code: the page's game needs ASYNCIFY and with it
+  # Emscripten's JS exceptions; the node replay tool uses WebAssembly's own,
+  # which are much faster.
+  for flavour in page:quorvix:js node:quorvix-replay:wasm; do
+    dir=${flavour%%:*}
+    rest=${flavour#*:}
+    target=${rest%%:*}
+    exceptions=${rest#*:}
+    emcmake cmake -S "$top" -B "$out/$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DQUORVIX_WEB_LIBS="$out/libs" -DQUORVIX_WEB_EXCEPTIONS="$exceptions" \
+      >"$out/$dir.log" 2>&1 || { cat "$out/$dir.log" >&2; exit 1; }
+    cmake --build "$out/$dir" -j "$jobs" --target "$target"
+    cp "$out/$dir/$target.js" "$out/$dir/$target.wasm" "$out/"
+  done
 
   # The page's own files, as they are.
   if [ -d "$top/web" ]; then
     cp -R "$top/web/." "$out/"
   fi
-  for file in quorvix.js quorvix.wasm quorvix-replay.js quorvix-replay.wasm; do
-    cp "$out/cmake/$file" "$out/$file"
-  done
   # resource/ as one uncompressed archive, the same bytes on every machine,
   # which the page unpacks into the game's file system.
   (cd "$top" && tar --format=ustar --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner \

@@ -41,7 +41,7 @@ void setColourKey(SDL_Surface* picture, std::uint32_t key);
 // Per-surface opacity for the next copies of the picture (0..255).
 void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha);
 
-// Sleeps about ms milliseconds, for the frame pacing.
-void delay(std::uint32_t ms);
+// One step of the frame wait, remainingMs (1..9999) before the frame's end.
+void waitStep(std::uint32_t remainingMs);
 
 }  // namespace yarn_platform

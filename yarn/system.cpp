@@ -2,6 +2,7 @@
 #include "yarn/internal.h"
 #include "yarn/platform.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <SDL_mixer.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace yarn_detail {
 SDL_Surface* screen = nullptr;
@@ -22,18 +24,13 @@ using yarn_detail::screen;
 
 namespace {
 
-constexpr const char* kLogFile = "run.log";
 constexpr const char* kScreenshotFile = "screenshot.bmp";
 // Waits longer than this are taken for a clock that went backwards.
 constexpr std::uint32_t kLongestWaitMs = 9999;
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF5 = 286;
-constexpr int kKeyF9 = 290;
-constexpr int kKeyF10 = 291;
-constexpr int kKeyF12 = 293;
 
 bool initialised = false;
+std::string logFile = kYarnLogFile;  // empty: no log file
 bool audioOpen = false;
 bool quitRequested = false;
 std::uint32_t lastTick = 0;  // 0: no frame waited yet
@@ -41,7 +38,8 @@ std::uint32_t lastTick = 0;  // 0: no frame waited yet
 class SdlClock : public YarnClock {
 public:
     std::uint32_t ticks() override { return SDL_GetTicks(); }
-    void delay(std::uint32_t ms) override { yarn_platform::delay(ms); }
+    void delay(std::uint32_t ms) override { SDL_Delay(ms); }
+    void waitStep(std::uint32_t remainingMs) override { yarn_platform::waitStep(remainingMs); }
 };
 SdlClock sdlClock;
 YarnClock* pacingClock = &sdlClock;
@@ -65,6 +63,11 @@ void saveScreenshot()
 }
 
 }  // namespace
+
+void Yarn_setLogFile(std::string file)
+{
+    logFile = std::move(file);
+}
 
 void Yarn_setClock(YarnClock* replacement)
 {
@@ -91,10 +94,12 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         throw YarnFailure(std::string("Yarn_init: ") + SDL_GetError());
     audioOpen = true;
 
-    std::FILE* log = std::fopen(kLogFile, "w");
-    if (!log)
-        throw fileFailure(kLogFile, errno);
-    std::fclose(log);
+    if (!logFile.empty()) {
+        std::FILE* log = std::fopen(logFile.c_str(), "w");
+        if (!log)
+            throw fileFailure(logFile.c_str(), errno);
+        std::fclose(log);
+    }
 
     yarn_detail::openJoystick();
     loadFont();
@@ -120,14 +125,16 @@ void Yarn_log(const std::exception& failure)
     writeAll(stdout, line);
     std::fflush(stdout);
 
-    std::FILE* log = std::fopen(kLogFile, "a");
+    if (logFile.empty())
+        return;
+    std::FILE* log = std::fopen(logFile.c_str(), "a");
     if (!log)
-        throw fileFailure(kLogFile, errno);
+        throw fileFailure(logFile.c_str(), errno);
     writeAll(log, line);
     const bool written = !std::ferror(log);
     const int error = errno;
     if (std::fclose(log) != 0 || !written)
-        throw fileFailure(kLogFile, written ? errno : error);
+        throw fileFailure(logFile.c_str(), written ? errno : error);
 }
 
 void Yarn_flip()
@@ -144,7 +151,7 @@ void Yarn_wait(std::uint32_t periodMs)
         // Unsigned on purpose: a late frame wraps to a huge number.
         const std::uint32_t remaining = lastTick + periodMs - now;
         if (remaining >= 1 && remaining <= kLongestWaitMs) {
-            pacingClock->delay(1);
+            pacingClock->waitStep(remaining);
             continue;
         }
         lastTick = now;
@@ -162,15 +169,15 @@ void Yarn_wait(std::uint32_t periodMs)
         yarn_platform::windowEvent(event);
     }
 
-    if (Yarn_keyPushed(kKeyF5))
+    if (Yarn_keyPushed(YarnKeyF5))
         yarn_platform::minimise();
-    if (Yarn_keyPushed(kKeyF9))
+    if (Yarn_keyPushed(YarnKeyF9))
         Yarn_toggleFullScreen();
-    if (Yarn_keyPushed(kKeyF10))
+    if (Yarn_keyPushed(YarnKeyF10))
         Yarn_toggleCursor();
-    if (Yarn_keyPushed(kKeyF12))
+    if (Yarn_keyPushed(YarnKeyF12))
         saveScreenshot();
-    if (Yarn_keyDown(kKeyEscape))
+    if (Yarn_keyDown(YarnKeyEscape))
         quitRequested = true;
 
     if (quitRequested)

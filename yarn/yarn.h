@@ -23,7 +23,8 @@ public:
 
 // Called once by the game's main routine. Starts SDL (video, audio, joystick),
 // opens the window with its caption and icon, makes the scratch surface used
-// by the full-screen switch, opens the audio device, empties "run.log", opens
+// by the full-screen switch, opens the audio device, empties the log file
+// ("run.log" unless a tool set another or none, yarn_seams.h), opens
 // joystick 0 and loads the bitmap font. A second call does nothing.
 void Yarn_init(std::string_view caption, int width, int height, bool fullScreen);
 
@@ -34,7 +35,7 @@ void Yarn_quit();
 
 // Called by the main routine with the failure that ended the run: writes its
 // text and a line feed to standard output, then appends the same line to
-// "run.log". A failure to append is raised as a file failure.
+// the log file. A failure to append is raised as a file failure.
 void Yarn_log(const std::exception& failure);
 
 // Called every frame after the scene step: shows the frame just drawn.

@@ -1,7 +1,8 @@
 // Seams of the media layer for tests and developer tools. The shipped game
-// never includes this header: it reads SDL alone. Tests and the headless
-// tools replace the input source and the clock, watch the sound calls and
-// read back the window surface, all without an X server.
+// uses none of them: it reads SDL alone, and its start-up (startGame) only
+// names the log file here. Tests and the headless tools replace the input
+// source and the clock, watch the sound calls and read back the window
+// surface, all without an X server.
 #pragma once
 
 #include "yarn/yarn.h"
@@ -10,6 +11,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The log file Yarn_init empties and Yarn_log appends to, in the working
+// folder: kYarnLogFile unless set. An empty name means no log file at all, so
+// a developer tool run in a player's folder leaves the player's log alone;
+// Yarn_log then writes to standard output only.
+constexpr const char* kYarnLogFile = "run.log";
+void Yarn_setLogFile(std::string file);
 
 // Where the sampling step reads key, button and axis states from.
 class YarnInputSource {
@@ -59,6 +67,14 @@ public:
     virtual ~YarnClock() = default;
     virtual std::uint32_t ticks() = 0;
     virtual void delay(std::uint32_t ms) = 0;
+    // One step of the frame wait, remainingMs (1..9999) before the frame's
+    // end; the wait reads ticks() again after it. A 1 ms delay, unless the
+    // clock can sleep closer to the end knowing it.
+    virtual void waitStep(std::uint32_t remainingMs)
+    {
+        (void)remainingMs;
+        delay(1);
+    }
 };
 
 // A clock that only moves when it is told to: delay() advances it at once, so

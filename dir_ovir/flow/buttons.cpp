@@ -1,14 +1,9 @@
 #include "dir_ovir/flow/buttons.h"
 
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 
 namespace {
-// SDL 1.2 key codes.
-constexpr int kKeyZ = 122;
-constexpr int kKeySpace = 32;
-constexpr int kKeyDown = 274;
-constexpr int kKeyRight = 275;
-constexpr int kKeyLeft = 276;
 // Joystick button and stick directions.
 constexpr int kJumpButton = 0;
 constexpr int kStickDown = 1;
@@ -18,26 +13,26 @@ constexpr int kStickLeft = 3;
 
 bool jumpHeld()
 {
-    return Yarn_keyDown(kKeyZ) || Yarn_keyDown(kKeySpace) || Yarn_joyButtonDown(kJumpButton);
+    return Yarn_keyDown(YarnKeyZ) || Yarn_keyDown(YarnKeySpace) || Yarn_joyButtonDown(kJumpButton);
 }
 
 bool jumpPushed()
 {
-    return Yarn_keyPushed(kKeyZ) || Yarn_keyPushed(kKeySpace) ||
+    return Yarn_keyPushed(YarnKeyZ) || Yarn_keyPushed(YarnKeySpace) ||
            Yarn_joyButtonPushed(kJumpButton);
 }
 
 bool leftHeld()
 {
-    return Yarn_keyDown(kKeyLeft) || Yarn_joyDirDown(kStickLeft);
+    return Yarn_keyDown(YarnKeyLeft) || Yarn_joyDirDown(kStickLeft);
 }
 
 bool rightHeld()
 {
-    return Yarn_keyDown(kKeyRight) || Yarn_joyDirDown(kStickRight);
+    return Yarn_keyDown(YarnKeyRight) || Yarn_joyDirDown(kStickRight);
 }
 
 bool downHeld()
 {
-    return Yarn_keyDown(kKeyDown) || Yarn_joyDirDown(kStickDown);
+    return Yarn_keyDown(YarnKeyDown) || Yarn_joyDirDown(kStickDown);
 }

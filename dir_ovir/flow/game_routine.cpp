@@ -1,15 +1,11 @@
 #include "dir_ovir/flow/game_routine.h"
 
-#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/scene.h"
+#include "dir_ovir/flow/start.h"
 #include "yarn/yarn.h"
 
 namespace {
-
-constexpr const char* kCaption = "Quorvix 2007";
-constexpr int kWindowWidth = 320;
-constexpr int kWindowHeight = 240;
-constexpr std::uint32_t kFramePeriodMs = 20;  // 50 frames per second
 
 // Shuts the media layer down whenever control leaves the routine.
 struct MediaGuard {
@@ -27,8 +23,7 @@ int main(const std::vector<std::string>&)
 {
     MediaGuard guard;
     try {
-        Yarn_init(kCaption, kWindowWidth, kWindowHeight, false);
-        loadResources();
+        startGame(kGameStart);
         // There is no way out of the loop but a failure; the user's quit is
         // one ("dYarn system quit.").
         for (;;) {

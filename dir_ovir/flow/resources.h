@@ -1,6 +1,6 @@
 #pragma once
 
 // Registers the game's three pictures and five sound effects under their keys.
-// Called once by the main routine after Yarn_init; the first failing load ends
+// Called once by startGame after Yarn_init; the first failing load ends
 // the run with that loader's message.
 void loadResources();

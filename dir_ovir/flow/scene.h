@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 class PlayerData;
 
@@ -31,22 +33,44 @@ public:
     std::int32_t next = 0;  // scene code asked for; 0 means stay
 };
 
-// Called once per frame by the main loop, before the flip: on the first call
-// creates the run's PlayerData and the title; otherwise replaces the current
-// scene when it asked for another. Then draws the current scene and moves it.
+// The run's scenes: the current one and the record every play and ending
+// shares. The game has one, reached through sceneMachine().
+class SceneMachine {
+public:
+    // One frame: on the first call makes the run's PlayerData and the title;
+    // otherwise replaces the current scene when it asked for another. Then
+    // draws the current scene (unless draw is false: tools that measure the
+    // logic alone) and moves it.
+    void step(bool draw = true);
+
+    // The scene that draws and moves this frame; null before the first step.
+    GameState* current() const { return scene_.get(); }
+    // The run's record; null until the first step or start.
+    PlayerData* playerData() const { return playerData_.get(); }
+    // The code of the current scene's kind; 0 before the first step.
+    std::int32_t currentCode() const { return scene_ ? code_ : 0; }
+
+    // For tools and tests: starts the run straight in the scene of this code
+    // (making the record first when there is none yet).
+    void start(std::int32_t code);
+    // For tools: the map file every play scene made from now on loads, in
+    // place of the shipped one.
+    void setPlayMap(std::string mapFile) { playMap_ = std::move(mapFile); }
+
+private:
+    std::unique_ptr<GameState> makeScene(std::int32_t code);
+    void replaceScene(std::int32_t code);
+    void switchScene();
+
+    std::unique_ptr<GameState> scene_;
+    std::unique_ptr<PlayerData> playerData_;  // one record for the whole run
+    std::int32_t code_ = 0;
+    std::string playMap_;  // empty: the shipped map
+};
+
+// The run's one scene machine.
+SceneMachine& sceneMachine();
+
+// Called once per frame by the main loop, before the flip: one step of the
+// run's scene machine.
 void stepScene();
-
-// For tools and tests: the scene that draws and moves this frame, the run's
-// record, the code of the current scene's kind, and a way to start a run
-// straight in a scene (it makes the record first when there is none yet).
-GameState* currentSceneForTools();
-PlayerData* runPlayerDataForTools();
-std::int32_t currentSceneCode();
-void startSceneForTools(std::int32_t code);
-
-// For tools: the map file every play scene made from now on loads, in place
-// of the shipped one. The game itself never calls it.
-void setPlayMapForTools(std::string mapFile);
-// For tools: one scene step like stepScene, with the drawing left out when
-// draw is false (for measuring the logic alone).
-void stepSceneForTools(bool draw);

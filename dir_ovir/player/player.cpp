@@ -10,19 +10,11 @@
 using namespace tuning;
 
 Player::Player(GameMain& owner)
-    : life(kFullLife),
-      airJumps(0),
-      frameCount(0),
-      position(0.0f, 0.0f),
-      velocity(0.0f, 0.0f),
-      direction(0),
-      field(owner.field),
-      state(Ready),
-      lastItem(0),
-      stateTimer(0),
+    : field(owner.field),
       game(owner),
       playerData(owner.playerData)
 {
+    life = kFullLife;
     playerData.reset();
     position = field.findStart();
     game.view.setPosition(position);

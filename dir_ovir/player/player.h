@@ -4,6 +4,7 @@
 // steers the camera. Its tuning constants are in player_tuning.h.
 #pragma once
 
+#include "dir_ovir/world/field.h"
 #include "dir_ovir/world/vec2d.h"
 
 #include <cstdint>
@@ -20,7 +21,26 @@ enum PlayerState : std::int32_t {
     Dead = 4,     // still falls; the jump button ends the game
 };
 
-class Player {
+// Everything of the character that a frame of play can change, as one value:
+// the route finder saves and restores it whole, the benchmarks set up and
+// restore their frames with it, and the replay trace prints from it. A field
+// added here is saved and restored everywhere without another line; only the
+// trace names each field it prints.
+struct PlayerMotion {
+    std::int32_t life = 0;
+    std::int32_t airJumps = 0;  // mid-air jumps since landing; -1 after a hit
+    std::int32_t frameCount = 0;
+    Vec2D position{0.0f, 0.0f};  // top-left corner of the body, world pixels
+    Vec2D velocity{0.0f, 0.0f};  // pixels per frame
+    std::int32_t direction = 0;  // -1 left, 0 none, +1 right
+    PlayerState state = Ready;
+    TileCode lastItem = Empty;   // the item taken last
+    std::int32_t stateTimer = 0;
+};
+
+// The character's moving state is its PlayerMotion part; the rest are the
+// references to the scene, the map and the run's record.
+class Player : public PlayerMotion {
 public:
     // Resets the record, takes the start from the map, puts the camera on the
     // body and starts the play music. The scene must hold its record, map and
@@ -52,16 +72,11 @@ public:
 
     void draw();
 
-    std::int32_t life;
-    std::int32_t airJumps;  // mid-air jumps since landing; -1 after a hit
-    std::int32_t frameCount;
-    Vec2D position;  // top-left corner of the body, world pixels
-    Vec2D velocity;  // pixels per frame
-    std::int32_t direction;  // -1 left, 0 none, +1 right
+    // The moving state, to read or to restore whole (motion() = saved).
+    PlayerMotion& motion() { return *this; }
+    const PlayerMotion& motion() const { return *this; }
+
     Field& field;
-    std::int32_t state;
-    std::int32_t lastItem;
-    std::int32_t stateTimer;
     GameMain& game;
     PlayerData& playerData;
 

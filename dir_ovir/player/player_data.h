@@ -3,6 +3,8 @@
 // whole run; every new Player resets it and the ending reads it.
 #pragma once
 
+#include "dir_ovir/world/field.h"
+
 #include <array>
 #include <cstdint>
 
@@ -17,9 +19,9 @@ public:
     // Items held: every true entry of items, plus the jump items taken.
     std::int32_t itemCount() const;
 
-    std::array<bool, 31> items{};  // indexed by tile code; set for 11..29 only
+    std::array<bool, kTileCodeCount> items{};  // indexed by tile code; set for 11..29 only
     std::int32_t playSeconds = 0;
     std::int32_t extraJumps = 0;  // jump items taken: jumps allowed in mid-air
 
-    static constexpr std::array<std::int32_t, 3> keyItems = {11, 15, 19};
+    static constexpr std::array<std::int32_t, 3> keyItems = {KeyItemA, KeyItemE, KeyItemI};
 };

@@ -35,7 +35,7 @@ void Player::touchTiles()
 void Player::takeItem(int x, int y)
 {
     state = ItemGet;
-    lastItem = field.getTile(x, y);
+    lastItem = static_cast<TileCode>(field.getTile(x, y));
     if (lastItem == JumpItem)
         playerData.extraJumps += 1;
     else

@@ -2,6 +2,8 @@
 // in pixels per frame, times in frames of 20 ms.
 #pragma once
 
+#include "dir_ovir/flow/game_config.h"
+
 #include <cstdint>
 
 namespace tuning {
@@ -24,9 +26,6 @@ constexpr std::int32_t kHeartLife = 400;
 constexpr std::int32_t kFullLife = 1200;
 constexpr std::int32_t kPauseFrames = 50;        // Ready and Damaged last one more
 constexpr std::int32_t kMessageLockFrames = 10;  // before a message can be closed
-constexpr std::int32_t kFramesPerSecond = 50;
 constexpr std::int32_t kAirJumpsAfterHit = -1;   // a hit allows one jump in mid-air
-
-constexpr const char* kPlayMusic = "resource/sound/tuk1.ogg";
 
 }  // namespace tuning

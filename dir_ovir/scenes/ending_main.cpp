@@ -1,8 +1,9 @@
 #include "dir_ovir/scenes/ending_main.h"
 
 #include "dir_ovir/flow/buttons.h"
+#include "dir_ovir/flow/game_config.h"
+#include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
-#include "dir_ovir/scenes/opening_main.h"
 #include "yarn/yarn.h"
 
 #include <string>
@@ -10,7 +11,9 @@
 namespace {
 constexpr int kFastForward = 5;
 constexpr int kPressAfter = 5;
-constexpr int kLastRow = 1328;
+constexpr int kLastRow = stripLastRow(msg_sheet::kEndingStrip);
+constexpr int kStripX = 32;
+constexpr SheetPoint kPanelAt{32, 40};
 constexpr int kFadeOutMs = 5000;
 }  // namespace
 
@@ -40,12 +43,14 @@ void EndingMain::move()
 
 void EndingMain::draw()
 {
-    Yarn_fillRect(0, 0, 320, 240, 255, 255, 255);
+    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
     if (phase == 0) {
-        Yarn_draw("msg", 32, 240 - clock / 3, 0, 576, 256, 1088);
+        drawSheetRect("msg", msg_sheet::kEndingStrip, kStripX, kWindowHeight - clock / 3);
         return;
     }
-    Yarn_draw("msg", 32, 40, 0, 1664, 256, 160);
-    Yarn_drawText(std::to_string(playerData.itemCount()) + " / 20", 135, 107, 255);
-    Yarn_drawText(std::to_string(playerData.playSeconds), 153, 146, 255);
+    drawSheetRect("msg", msg_sheet::kResultPanel, kPanelAt.x, kPanelAt.y);
+    const SheetPoint count = msg_sheet::kResultCountPen, time = msg_sheet::kResultTimePen;
+    Yarn_drawText(std::to_string(playerData.itemCount()) + " / 20", kPanelAt.x + count.x,
+                  kPanelAt.y + count.y, 255);
+    Yarn_drawText(std::to_string(playerData.playSeconds), kPanelAt.x + time.x, kPanelAt.y + time.y, 255);
 }

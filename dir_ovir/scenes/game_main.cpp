@@ -9,7 +9,7 @@ GameMain::GameMain(PlayerData& data, std::string file)
 
 void GameMain::draw()
 {
-    Yarn_fillRect(0, 0, 320, 240, 255, 255, 255);
+    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
     field.draw();
     player.draw();
 }

@@ -2,15 +2,13 @@
 // built in that order, and draws and moves them in a fixed order each frame.
 #pragma once
 
+#include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/scene.h"
 #include "dir_ovir/player/player.h"
 #include "dir_ovir/world/field.h"
 #include "dir_ovir/world/view.h"
 
 #include <string>
-
-// The map every game is loaded from.
-constexpr const char* kMapFile = "resource/dat/field.dat";
 
 class GameMain : public GameState {
 public:

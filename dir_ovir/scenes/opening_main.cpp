@@ -1,12 +1,16 @@
 #include "dir_ovir/scenes/opening_main.h"
 
 #include "dir_ovir/flow/buttons.h"
+#include "dir_ovir/flow/game_config.h"
+#include "dir_ovir/flow/sheet_draw.h"
 #include "yarn/yarn.h"
 
 namespace {
 constexpr int kFastForward = 5;   // extra clock per move while down is held
 constexpr int kPressAfter = 5;
-constexpr int kLastRow = 656;     // the strip has passed once clock / 3 is above
+constexpr int kStripX = 32;
+// The strip has passed once clock / 3 is above this.
+constexpr int kLastRow = stripLastRow(msg_sheet::kOpeningStrip);
 }  // namespace
 
 OpeningMain::OpeningMain()
@@ -27,6 +31,6 @@ void OpeningMain::move()
 
 void OpeningMain::draw()
 {
-    Yarn_fillRect(0, 0, 320, 240, 255, 255, 255);
-    Yarn_draw("msg", 32, 240 - clock / 3, 0, 160, 256, 416);
+    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
+    drawSheetRect("msg", msg_sheet::kOpeningStrip, kStripX, kWindowHeight - clock / 3);
 }

@@ -12,5 +12,3 @@ public:
 
     std::int32_t clock = 0;  // +1 per move, +5 more while down is held
 };
-
-constexpr const char* kStoryMusic = "resource/sound/tuk2.ogg";

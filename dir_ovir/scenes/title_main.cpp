@@ -1,6 +1,8 @@
 #include "dir_ovir/scenes/title_main.h"
 
 #include "dir_ovir/flow/buttons.h"
+#include "dir_ovir/flow/game_config.h"
+#include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/flow/random.h"
 #include "yarn/yarn.h"
 
@@ -29,7 +31,7 @@ void TitleMain::move()
 
 void TitleMain::draw()
 {
-    Yarn_fillRect(0, 0, 320, 240, 255, 255, 255);
-    Yarn_draw("msg", 32, 32, 0, 0, 256, 64);
-    Yarn_draw("msg", 32 + shakeX, 160 + shakeY, 0, 64, 256, 32);
+    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
+    drawSheetRect("msg", msg_sheet::kTitle, 32, 32);
+    drawSheetRect("msg", msg_sheet::kPressLine, 32 + shakeX, 160 + shakeY);
 }

@@ -1,5 +1,6 @@
 #include "dir_ovir/world/field.h"
 
+#include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
 #include "yarn/yarn.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr float kStartDefault = 32.0f;     // start position without a Start cell
 constexpr int kFramesPerAnimationStep = 10;
-constexpr int kAnimationFrames = 4;
+constexpr int kAnimationFrames = field_sheet::kFrames;  // one sheet row each
 // Cells drawn around the one under the camera: enough to cover 20 x 15 cells.
 constexpr int kDrawReachX = 12;
 constexpr int kDrawReachY = 8;
@@ -166,8 +167,8 @@ void Field::draw()
             const int frame = isItem(x, y) ? 0 : animation;
             if (hiddenLocked && code == HiddenItem)
                 continue;
-            Yarn_draw("field", kCellSize * x - offsetX + 160, kCellSize * y - offsetY + 120,
-                      kCellSize * code, kCellSize * frame, kCellSize, kCellSize);
+            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + 160,
+                          kCellSize * y - offsetY + 120);
         }
     }
 }

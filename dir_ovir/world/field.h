@@ -31,6 +31,7 @@ enum TileCode : std::int32_t {
     Start = 30,
 };
 
+constexpr int kTileCodeCount = Start + 1;         // codes 0..Start
 constexpr int kFieldSize = 128;                  // cells per row and per column
 constexpr int kCellSize = 16;                    // pixels per cell side
 constexpr int kItemCodeFirst = 10;

@@ -1,5 +1,6 @@
 // The shipped font: every glyph loads, all share one height, their green
 // paper is left out, and the numbers of the result panel land in its fields.
+#include "dir_ovir/flow/sheet_layout.h"
 #include "tests/art/shipped_art.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
@@ -104,19 +105,23 @@ Box inkBox(const std::string& text, int x, int y)
 TEST_F(ShippedFont, ResultNumbersLandInsideTheirFields)
 {
     Yarn_loadBMP("msg", "resource/image/msg.bmp", -1, 0, 0);
-    // The widest texts the ending writes, at its pen positions.
+    // The widest texts the ending writes, at its pen positions on the panel.
+    constexpr SheetPoint kPanelAt{32, 40};
     const struct {
         std::string text;
-        int x, y;
-    } lines[] = {{"20 / 20", 135, 107}, {"88888", 153, 146}, {"0 / 20", 135, 107}};
+        SheetPoint pen;
+    } lines[] = {{"20 / 20", msg_sheet::kResultCountPen},
+                 {"88888", msg_sheet::kResultTimePen},
+                 {"0 / 20", msg_sheet::kResultCountPen}};
     for (const auto& line : lines) {
         SCOPED_TRACE(line.text);
-        const Box b = inkBox(line.text, line.x, line.y);
+        const Box b = inkBox(line.text, kPanelAt.x + line.pen.x, kPanelAt.y + line.pen.y);
         ASSERT_GE(b.x1, 0);
         // Under the text and one pixel around it the panel shows one plain
         // field colour: no label, frame or picture gets in the way.
         Yarn_fillRect(0, 0, 0, 0, 255, 255, 255);
-        Yarn_draw("msg", 32, 40, 0, 1664, 256, 160);
+        const SheetRect& panel = msg_sheet::kResultPanel;
+        Yarn_draw("msg", kPanelAt.x, kPanelAt.y, panel.x, panel.y, panel.w, panel.h);
         const std::int64_t field = Yarn_readPixel(b.x0, b.y0);
         EXPECT_NE(field, 0xFFFFFF);
         for (int y = b.y0 - 1; y <= b.y1 + 1; ++y)

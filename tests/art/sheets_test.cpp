@@ -1,6 +1,7 @@
 // The three shipped sheets as the game loads and draws them: every region it
 // copies lies inside its sheet and holds a picture, and the top-left colour
 // of each sheet is what drawing leaves out.
+#include "dir_ovir/flow/sheet_layout.h"
 #include "tests/art/shipped_art.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
@@ -18,29 +19,54 @@ namespace {
 struct Region {
     std::string sheet;
     std::string what;
-    int x, y, w, h;
+    SheetRect at;
 };
 
+// Every region the game copies from a sheet, as the layout names it.
 std::vector<Region> gameRegions()
 {
-    std::vector<Region> r = {
-        {"tuk", "walking left 0", 0, 0, 16, 16},   {"tuk", "walking left 1", 16, 0, 16, 16},
-        {"tuk", "dead 0", 32, 0, 16, 16},          {"tuk", "dead 1", 48, 0, 16, 16},
-        {"tuk", "dead 2", 64, 0, 16, 16},          {"tuk", "dead 3", 80, 0, 16, 16},
-        {"tuk", "walking right 0", 0, 16, 16, 16}, {"tuk", "walking right 1", 16, 16, 16, 16},
-        {"tuk", "full heart", 48, 16, 16, 16},     {"tuk", "empty heart", 64, 16, 16, 16},
-        {"tuk", "marker not taken", 80, 16, 4, 8}, {"tuk", "marker taken", 84, 16, 4, 8},
-        {"msg", "title", 0, 0, 256, 64},           {"msg", "press line", 0, 64, 256, 32},
-        {"msg", "ready banner", 0, 96, 256, 32},   {"msg", "death banner", 0, 128, 256, 32},
-        {"msg", "opening strip", 0, 160, 256, 416}, {"msg", "ending strip", 0, 576, 256, 1088},
-        {"msg", "result panel", 0, 1664, 256, 160},
-    };
-    for (int k = 10; k <= 29; ++k)
-        r.push_back({"msg", "message of item " + std::to_string(k), 256, 96 * (k - 10), 256, 96});
-    for (int k = 1; k <= 30; ++k)
+    std::vector<Region> r;
+    for (int f = 0; f < tuk_sheet::kWalkFrames; ++f) {
+        r.push_back({"tuk", "walking left " + std::to_string(f), tuk_sheet::walking(false, f)});
+        r.push_back({"tuk", "walking right " + std::to_string(f), tuk_sheet::walking(true, f)});
+    }
+    for (int f = 0; f < tuk_sheet::kDeadFrames; ++f)
+        r.push_back({"tuk", "dead " + std::to_string(f), tuk_sheet::dead(f)});
+    r.insert(r.end(), {
+        {"tuk", "full heart", tuk_sheet::kFullHeart},
+        {"tuk", "empty heart", tuk_sheet::kEmptyHeart},
+        {"tuk", "marker not taken", tuk_sheet::kMarkerOpen},
+        {"tuk", "marker taken", tuk_sheet::kMarkerTaken},
+        {"msg", "title", msg_sheet::kTitle},
+        {"msg", "press line", msg_sheet::kPressLine},
+        {"msg", "ready banner", msg_sheet::kReadyBanner},
+        {"msg", "death banner", msg_sheet::kDeathBanner},
+        {"msg", "opening strip", msg_sheet::kOpeningStrip},
+        {"msg", "ending strip", msg_sheet::kEndingStrip},
+        {"msg", "result panel", msg_sheet::kResultPanel},
+    });
+    for (int k = kItemCodeFirst; k <= kItemCodeLast; ++k)
+        r.push_back({"msg", "message of item " + std::to_string(k), msg_sheet::itemMessage(k)});
+    // Code 9 is no tile of the map's table, and Empty shows nothing.
+    for (int k = Backdrop; k < field_sheet::kCodes; ++k)
         if (k != 9)
-            r.push_back({"field", "tile " + std::to_string(k), 16 * k, 0, 16, 16});
+            r.push_back({"field", "tile " + std::to_string(k), field_sheet::tile(k)});
     return r;
+}
+
+// The regions that sit side by side in a sheet must not overlap: a picture
+// drawn into one would show in the other.
+TEST(SheetLayout, RegionsOfOneSheetDoNotOverlap)
+{
+    const std::vector<Region> regions = gameRegions();
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        for (std::size_t j = i + 1; j < regions.size(); ++j) {
+            const Region& a = regions[i];
+            const Region& b = regions[j];
+            const bool overlap = a.sheet == b.sheet && a.at.x < b.at.x + b.at.w && b.at.x < a.at.x + a.at.w &&
+                                 a.at.y < b.at.y + b.at.h && b.at.y < a.at.y + a.at.h;
+            EXPECT_FALSE(overlap) << a.sheet << ": " << a.what << " and " << b.what;
+        }
 }
 
 class ShippedSheets : public ::testing::Test {
@@ -61,21 +87,31 @@ protected:
 TEST_F(ShippedSheets, EveryRegionLiesInsideItsSheetAndHoldsAPicture)
 {
     int w = 0, h = 0;
-    ASSERT_TRUE(Yarn_imageSize("field", w, h));
-    EXPECT_EQ(w, 496);  // one 16-px column per tile code 0..30
-    EXPECT_EQ(h, 64);   // four animation frames
-    ASSERT_TRUE(Yarn_imageSize("msg", w, h));
-    EXPECT_EQ(w, 512);
-    EXPECT_EQ(h, 1920);
+    const struct {
+        const char* sheet;
+        int w, h;
+    } sizes[] = {
+        {"field", field_sheet::kWidth, field_sheet::kHeight},
+        {"tuk", tuk_sheet::kWidth, tuk_sheet::kHeight},
+        {"msg", msg_sheet::kWidth, msg_sheet::kHeight},
+    };
+    for (const auto& s : sizes) {
+        ASSERT_TRUE(Yarn_imageSize(s.sheet, w, h)) << s.sheet;
+        EXPECT_EQ(w, s.w) << s.sheet;
+        EXPECT_EQ(h, s.h) << s.sheet;
+    }
     for (const Region& r : gameRegions()) {
         SCOPED_TRACE(r.sheet + ": " + r.what);
         ASSERT_TRUE(Yarn_imageSize(r.sheet, w, h));
-        EXPECT_LE(r.x + r.w, w);
-        EXPECT_LE(r.y + r.h, h);
+        const SheetRect& a = r.at;
+        EXPECT_GE(a.x, 0);
+        EXPECT_GE(a.y, 0);
+        EXPECT_LE(a.x + a.w, w);
+        EXPECT_LE(a.y + a.h, h);
         // Tall strips are looked at one window-high slice at a time.
         int opaque = 0;
-        for (int top = 0; top < r.h; top += 240)
-            opaque += DrawnRegion(r.sheet, r.x, r.y + top, r.w, std::min(240, r.h - top)).opaqueCount();
+        for (int top = 0; top < a.h; top += kWindowHeight)
+            opaque += DrawnRegion(r.sheet, a.x, a.y + top, a.w, std::min(kWindowHeight, a.h - top)).opaqueCount();
         EXPECT_GT(opaque, 0) << "nothing is drawn";
     }
 }

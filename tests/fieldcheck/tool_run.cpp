@@ -4,6 +4,7 @@
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/ending_main.h"
 #include "dir_ovir/scenes/game_main.h"
+#include "tools/replay/recording.h"
 #include "yarn/yarn_seams.h"
 
 #include <cstdio>
@@ -81,25 +82,22 @@ Replayed replayFromPlay(const std::vector<std::uint8_t>& frames)
     YarnManualInput input;
     Yarn_setInputSource(&input);
     Yarn_sampleInput();
-    startSceneForTools(ScenePlay);
+    sceneMachine().start(ScenePlay);
     Replayed r;
     for (const std::uint8_t keys : frames) {
-        input.keys[122] = keys & 1;
-        input.keys[32] = keys & 2;
-        input.keys[276] = keys & 4;
-        input.keys[275] = keys & 8;
-        input.keys[274] = keys & 16;
+        for (const replay::KeyCode& key : replay::kKeyCodes)
+            input.keys[key.code] = (keys & key.bit) != 0;
         Yarn_sampleInput();
         stepScene();
     }
-    const PlayerData& data = *runPlayerDataForTools();
+    const PlayerData& data = *sceneMachine().playerData();
     for (std::int32_t code = 0; code < 31; ++code)
         if (data.items[std::size_t(code)])
             r.itemsHeld.push_back(code);
     r.extraJumps = data.extraJumps;
-    r.sceneCode = currentSceneCode();
+    r.sceneCode = sceneMachine().currentCode();
     if (r.sceneCode == SceneEnding)
-        r.endingPhase = static_cast<EndingMain*>(currentSceneForTools())->phase;
+        r.endingPhase = static_cast<EndingMain*>(sceneMachine().current())->phase;
     Yarn_setInputSource(nullptr);
     return r;
 }

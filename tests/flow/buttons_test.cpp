@@ -3,6 +3,7 @@
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 using namespace testing_support;
 
 namespace {
-
-constexpr int kZ = 122, kSpace = 32, kUp = 273, kDown = 274, kRight = 275, kLeft = 276;
 
 struct Buttons {
     bool jumpHeld, jumpPushed, left, right, down;
@@ -70,14 +69,14 @@ TEST_F(GameButtons, FromTheKeyboard)
         Buttons expected;
     } cases[] = {
         {{}, {false, false, false, false, false}},
-        {{kZ}, {true, true, false, false, false}},
-        {{kSpace}, {true, true, false, false, false}},
-        {{kLeft}, {false, false, true, false, false}},
-        {{kRight}, {false, false, false, true, false}},
-        {{kDown}, {false, false, false, false, true}},
-        {{kUp}, {false, false, false, false, false}},  // there is no up button
-        {{kLeft, kRight}, {false, false, true, true, false}},
-        {{'x', 13, 273}, {false, false, false, false, false}},
+        {{YarnKeyZ}, {true, true, false, false, false}},
+        {{YarnKeySpace}, {true, true, false, false, false}},
+        {{YarnKeyLeft}, {false, false, true, false, false}},
+        {{YarnKeyRight}, {false, false, false, true, false}},
+        {{YarnKeyDown}, {false, false, false, false, true}},
+        {{YarnKeyUp}, {false, false, false, false, false}},  // there is no up button
+        {{YarnKeyLeft, YarnKeyRight}, {false, false, true, true, false}},
+        {{'x', 13, YarnKeyUp}, {false, false, false, false, false}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -89,13 +88,13 @@ TEST_F(GameButtons, FromTheKeyboard)
 
 TEST_F(GameButtons, EachJumpKeyCountsItsOwnPress)
 {
-    sampleKeys({kZ});
-    sampleKeys({kZ});
+    sampleKeys({YarnKeyZ});
+    sampleKeys({YarnKeyZ});
     EXPECT_EQ(read(), (Buttons{true, false, false, false, false}));
-    sampleKeys({kZ, kSpace});  // z still held, space new
+    sampleKeys({YarnKeyZ, YarnKeySpace});  // z still held, space new
     EXPECT_TRUE(jumpPushed());
     for (int frame = 0; frame < 5; ++frame) {
-        sampleKeys({kZ, kSpace});
+        sampleKeys({YarnKeyZ, YarnKeySpace});
         EXPECT_TRUE(jumpHeld());
         EXPECT_FALSE(jumpPushed()) << frame;
     }
@@ -140,14 +139,14 @@ TEST_F(GameButtons, KeyboardAndJoystickTogether)
 {
     attachJoystick();
     input.buttons[0] = true;
-    sampleKeys({kZ});
-    sampleKeys({kZ});
+    sampleKeys({YarnKeyZ});
+    sampleKeys({YarnKeyZ});
     EXPECT_EQ(read(), (Buttons{true, false, false, false, false}));
     input.buttons[0] = false;
-    sampleKeys({kZ});
+    sampleKeys({YarnKeyZ});
     input.buttons[0] = true;  // the button pressed again while z stays held
     input.axes[0] = 26215;
-    sampleKeys({kZ, kLeft});
+    sampleKeys({YarnKeyZ, YarnKeyLeft});
     EXPECT_EQ(read(), (Buttons{true, true, true, true, false}));
 }
 

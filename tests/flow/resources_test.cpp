@@ -5,6 +5,7 @@
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST_F(Resources, GameRoutineEndsOnEscapeWithTheQuitLine)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     writeFile("run.log", "an old run\n");
     YarnManualInput input;
-    input.keys[27] = true;
+    input.keys[YarnKeyEscape] = true;
     Yarn_setInputSource(&input);
     YarnManualClock clock;
     Yarn_setClock(&clock);

@@ -10,6 +10,7 @@
 #include "dir_ovir/scenes/game_main.h"
 #include "dir_ovir/world/field.h"
 #include "tests/support/fixture.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kKeyZ = 122, kKeyRight = 275, kKeyLeft = 276;
 
 // A ledge and the floor below it, in cells. The body stands on the ledge when
 // its top-left cell is in row standRow and its column lies in [fromX, toX].
@@ -120,9 +120,9 @@ public:
 private:
     void press(bool jump, int dir = 0)
     {
-        input_.keys[kKeyZ] = jump;
-        input_.keys[kKeyLeft] = dir < 0;
-        input_.keys[kKeyRight] = dir > 0;
+        input_.keys[YarnKeyZ] = jump;
+        input_.keys[YarnKeyLeft] = dir < 0;
+        input_.keys[YarnKeyRight] = dir > 0;
         Yarn_sampleInput();
     }
 

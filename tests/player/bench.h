@@ -12,6 +12,7 @@
 #include "dir_ovir/world/field.h"
 #include "tests/support/fixture.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <cstdint>
@@ -21,13 +22,6 @@
 #include <vector>
 
 namespace bench {
-
-// SDL 1.2 key codes of the game's controls.
-constexpr int kZ = 122;
-constexpr int kSpace = 32;
-constexpr int kDown = 274;
-constexpr int kRight = 275;
-constexpr int kLeft = 276;
 
 constexpr std::int64_t kWhite = 0xFFFFFF;
 constexpr std::int64_t kBlack = 0x000000;
@@ -107,14 +101,14 @@ public:
     // time it is called: z and space take turns.
     void pressJumpAnew()
     {
-        const bool useZ = !input.keys[kZ];
-        input.keys[kZ] = useZ;
-        input.keys[kSpace] = !useZ;
+        const bool useZ = !input.keys[YarnKeyZ];
+        input.keys[YarnKeyZ] = useZ;
+        input.keys[YarnKeySpace] = !useZ;
     }
     void releaseJump()
     {
-        input.keys[kZ] = false;
-        input.keys[kSpace] = false;
+        input.keys[YarnKeyZ] = false;
+        input.keys[YarnKeySpace] = false;
     }
 
     // The effect keys played since the last clearSounds, in order.
@@ -174,7 +168,7 @@ public:
     // Puts the body at rest at (x, y) in the given state with full life and
     // no direction, keys released and nothing heard yet. The play time and
     // the record are left as they are.
-    void place(float x, float y, std::int32_t state = Playing)
+    void place(float x, float y, PlayerState state = Playing)
     {
         Player& p = player();
         p.position = Vec2D(x, y);

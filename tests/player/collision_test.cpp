@@ -83,8 +83,8 @@ TEST(PlayerCollision, JumpAndDownDropThroughAPlatform)
     for (int x = 10; x <= 20; ++x)
         b.setTile(x, kFloorRow, '~');
     b.place(240, kOnFloor);
-    b.input.keys[kZ] = true;
-    b.input.keys[kDown] = true;
+    b.input.keys[YarnKeyZ] = true;
+    b.input.keys[YarnKeyDown] = true;
     const float sinks[] = {0.2f, 0.6f, 1.2f, 2.0f, 3.0f, 4.2f, 5.6f};
     for (int frame = 0; frame < 7; ++frame) {
         b.step();
@@ -98,13 +98,13 @@ TEST(PlayerCollision, JumpAndDownDropThroughAPlatform)
     // Letting go of either button while the feet are within 4 pixels lands
     // the body on the platform again; from the seventh frame it is too late.
     // (In the first frame there is nothing to let go of yet: jump alone jumps.)
-    for (const int released : {kZ, kDown}) {
+    for (const int released : {YarnKeyZ, YarnKeyDown}) {
         for (int releaseFrame = 2; releaseFrame <= 7; ++releaseFrame) {
-            SCOPED_TRACE("released " + std::string(released == kZ ? "jump" : "down") +
+            SCOPED_TRACE("released " + std::string(released == YarnKeyZ ? "jump" : "down") +
                          " in frame " + std::to_string(releaseFrame));
             b.place(240, kOnFloor);
-            b.input.keys[kZ] = true;
-            b.input.keys[kDown] = true;
+            b.input.keys[YarnKeyZ] = true;
+            b.input.keys[YarnKeyDown] = true;
             b.steps(releaseFrame - 1);
             b.input.keys[released] = false;
             b.step();
@@ -134,8 +134,8 @@ TEST(PlayerCollision, NoDropWhileMoreThanTwoPixelsStandOnSolidGround)
         b.setTile(10, kFloorRow, c.floor[0]);
         b.setTile(11, kFloorRow, c.floor[1]);
         b.place(float(160 + c.subX), kOnFloor);
-        b.input.keys[kZ] = true;
-        b.input.keys[kDown] = true;
+        b.input.keys[YarnKeyZ] = true;
+        b.input.keys[YarnKeyDown] = true;
         b.steps(8);
         if (c.drops)
             EXPECT_GT(p.position.y, kOnFloor + 5.0f);
@@ -154,7 +154,7 @@ TEST(PlayerCollision, AJumpUnderASolidRowStopsFlushBelowIt)
     }
     b.place(320, kOnFloor);
     p.velocity.x = 1.0f;
-    b.input.keys[kZ] = true;
+    b.input.keys[YarnKeyZ] = true;
     float highest = kOnFloor;
     for (int frame = 0; frame < 10; ++frame) {
         b.step();
@@ -180,7 +180,7 @@ TEST(PlayerCollision, AWallOnTheRightStopsTheBodyFlushEveryFrame)
     b.setTile(20, kFloorRow - 1, 'U');  // the wall: body flush at x 304
     b.place(280, kOnFloor);
     p.velocity.x = 2.0f;
-    b.input.keys[kRight] = true;
+    b.input.keys[YarnKeyRight] = true;
     b.steps(20);
     for (int frame = 0; frame < 5; ++frame) {
         b.step();

@@ -34,7 +34,7 @@ std::int64_t message(int k)
 }
 
 // Draws the scene with the body at (x, y) in the window's centre.
-void drawAt(PlayBench& b, float y, std::int32_t state, int frameCount, int direction)
+void drawAt(PlayBench& b, float y, PlayerState state, int frameCount, int direction)
 {
     Player& p = b.player();
     p.position = Vec2D(kBodyX, y);
@@ -52,7 +52,7 @@ TEST(PlayerDraw, TheCharacterShowsItsFrameForStateDirectionAndGround)
     PlayBench b(room());
     struct Case {
         const char* name;
-        std::int32_t state;
+        PlayerState state;
         int frameCount, direction;
         bool onGround;
         std::int64_t colour;
@@ -157,7 +157,7 @@ TEST(PlayerDraw, TheItemMessageDropsInOverTenFrames)
     for (const int k : {12, 10, 29}) {
         for (int t = 0; t <= 10; ++t) {
             SCOPED_TRACE("item " + std::to_string(k) + ", stateTimer " + std::to_string(t));
-            p.lastItem = k;
+            p.lastItem = static_cast<TileCode>(k);
             p.stateTimer = t;
             drawAt(b, kOnFloor, ItemGet, 0, 1);
             const int u = 72 - (10 - t) * (10 - t);
@@ -185,7 +185,7 @@ TEST(PlayerDraw, BannersOfTheReadyPauseAndOfDeath)
 {
     PlayBench b(room());
     struct Case {
-        std::int32_t state;
+        PlayerState state;
         std::int64_t banner;
     };
     for (const Case c : {Case{Ready, kReadyBanner}, Case{Dead, kDeathBanner}}) {

@@ -211,7 +211,7 @@ TEST(PlayerItems, ClosingTheThirdKeyItemsMessageAsksForTheEnding)
             b.step();
             EXPECT_EQ(b.game->getNext(), 0);
         }
-        b.input.keys[kZ] = true;
+        b.input.keys[YarnKeyZ] = true;
         b.step();
         EXPECT_EQ(p.state, Playing);
         EXPECT_EQ(b.game->getNext(), c == 'i' ? 4 : 0);
@@ -254,15 +254,15 @@ TEST(PlayerItems, AHurtBodyStillWalksAndHasOneJumpInTheAir)
     b.place(320, 320);
     b.step();
     ASSERT_EQ(p.state, Damaged);
-    b.input.keys[kLeft] = true;
+    b.input.keys[YarnKeyLeft] = true;
     b.steps(5);
     EXPECT_EQ(p.direction, -1);
     EXPECT_LT(p.velocity.x, 0.0f);
     b.clearSounds();
     for (int press = 0; press < 2; ++press) {
-        b.input.keys[kZ] = true;
+        b.input.keys[YarnKeyZ] = true;
         b.step();
-        b.input.keys[kZ] = false;
+        b.input.keys[YarnKeyZ] = false;
         b.steps(2);
     }
     EXPECT_EQ(b.effects(), std::vector<std::string>{"jump"});
@@ -277,7 +277,7 @@ TEST(PlayerItems, TheHealingStepRunsInTheFrameOfAHit)
     struct Case {
         char under;
         int lifeBefore, lifeAfter;
-        std::int32_t state;
+        PlayerState state;
         std::vector<std::string> effects;
     };
     const Case cases[] = {
@@ -323,7 +323,7 @@ TEST(PlayerItems, DeadTheBodyFallsInSilenceAndJumpAsksForTheTitle)
     b.step();
     ASSERT_EQ(p.state, Dead);
     const float yAtDeath = p.position.y;
-    b.input.keys[kRight] = true;  // no input counts any more
+    b.input.keys[YarnKeyRight] = true;  // no input counts any more
     float highest = yAtDeath;
     for (int frame = 1; frame <= 120; ++frame) {
         Yarn_playBgm("resource/sound/tuk1.ogg", -1, 0);
@@ -342,7 +342,7 @@ TEST(PlayerItems, DeadTheBodyFallsInSilenceAndJumpAsksForTheTitle)
     EXPECT_NEAR(p.velocity.x, 0.0f, 0.05f);
     EXPECT_EQ(b.game->getNext(), 0);
 
-    b.input.keys[kZ] = true;
+    b.input.keys[YarnKeyZ] = true;
     b.step();
     EXPECT_EQ(b.game->getNext(), 1);
     EXPECT_EQ(p.state, Dead);

@@ -39,8 +39,8 @@ TEST(PlayerMotion, TheReadyPauseHoldsTheBodyFor51Frames)
     EXPECT_TRUE(Yarn_bgmPlaying());
     b.clearSounds();
 
-    b.input.keys[kRight] = true;  // ignored while ready
-    b.input.keys[kZ] = true;
+    b.input.keys[YarnKeyRight] = true;  // ignored while ready
+    b.input.keys[YarnKeyZ] = true;
     for (int frame = 1; frame <= 51; ++frame) {
         b.step();
         ASSERT_EQ(p.state, frame <= 50 ? Ready : Playing) << "frame " << frame;
@@ -64,7 +64,7 @@ TEST(PlayerMotion, AJumpFromLevelGroundRises38Pixels)
     PlayBench b(room());
     Player& p = b.player();
     b.place(48, kGround);
-    b.input.keys[kZ] = true;
+    b.input.keys[YarnKeyZ] = true;
     float highest = kGround;
     int highestFrame = 0;
     int landedFrame = 0;
@@ -95,8 +95,8 @@ TEST(PlayerMotion, HorizontalSpeedBlendsTowardsTheWalkingTarget)
         float firstFrame;
     };
     const Case cases[] = {
-        {"ground, right", kGround, kRight, 0.08f}, {"ground, left", kGround, kLeft, -0.08f},
-        {"air, right", kHigh, kRight, 0.02f},      {"air, left", kHigh, kLeft, -0.02f},
+        {"ground, right", kGround, YarnKeyRight, 0.08f}, {"ground, left", kGround, YarnKeyLeft, -0.08f},
+        {"air, right", kHigh, YarnKeyRight, 0.02f},      {"air, left", kHigh, YarnKeyLeft, -0.02f},
         {"ground, no key", kGround, 0, 0.0f},
     };
     for (const Case& c : cases) {
@@ -109,13 +109,13 @@ TEST(PlayerMotion, HorizontalSpeedBlendsTowardsTheWalkingTarget)
 
     // On the ground the speed closes 4 % of the gap per frame, in the air 1 %.
     b.place(48, kGround);
-    b.input.keys[kRight] = true;
+    b.input.keys[YarnKeyRight] = true;
     b.steps(300);
     EXPECT_NEAR(p.velocity.x, 2.0f, 1e-4);
     EXPECT_EQ(p.position.y, kGround);
 
     b.place(48, kHigh);
-    b.input.keys[kRight] = true;
+    b.input.keys[YarnKeyRight] = true;
     b.steps(100);
     EXPECT_NEAR(p.velocity.x, 2.0 * (1.0 - std::pow(0.99, 100)), 1e-4);
 }
@@ -131,17 +131,17 @@ TEST(PlayerMotion, TheTileUnderfootDrivesTheBody)
         float vx, expected;
     };
     const Case cases[] = {
-        {"<<", 0, kRight, 0.0f, 0.0f},      // target 2 - 2: at rest
-        {"<<", 0, kLeft, 0.0f, -0.16f},     // target -2 - 2
+        {"<<", 0, YarnKeyRight, 0.0f, 0.0f},      // target 2 - 2: at rest
+        {"<<", 0, YarnKeyLeft, 0.0f, -0.16f},     // target -2 - 2
         {"<<", 0, 0, 0.0f, -0.08f},
-        {">>", 0, kRight, 0.0f, 0.16f},
-        {">>", 0, kLeft, 0.0f, 0.0f},
-        {"II", 0, kLeft, 1.5f, 1.5f},       // ice keeps the speed it was reached with
-        {"II", 0, kRight, 0.0f, 0.0f},
-        {"IU", 4, kRight, 1.5f, 1.5f},      // mostly over the left cell: ice
-        {"IU", 8, kRight, 1.5f, 1.52f},     // mostly over the right cell: plain
-        {" I", 4, kRight, 1.5f, 1.5f},      // left cell open air: the right one counts
-        {"U<", 10, kRight, 0.0f, 0.0f},
+        {">>", 0, YarnKeyRight, 0.0f, 0.16f},
+        {">>", 0, YarnKeyLeft, 0.0f, 0.0f},
+        {"II", 0, YarnKeyLeft, 1.5f, 1.5f},       // ice keeps the speed it was reached with
+        {"II", 0, YarnKeyRight, 0.0f, 0.0f},
+        {"IU", 4, YarnKeyRight, 1.5f, 1.5f},      // mostly over the left cell: ice
+        {"IU", 8, YarnKeyRight, 1.5f, 1.52f},     // mostly over the right cell: plain
+        {" I", 4, YarnKeyRight, 1.5f, 1.5f},      // left cell open air: the right one counts
+        {"U<", 10, YarnKeyRight, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("floor '") + c.floor + "' at subX " + std::to_string(c.subX));
@@ -160,7 +160,7 @@ TEST(PlayerMotion, TheTileUnderfootDrivesTheBody)
     b.setTile(12, 59, 'I');
     b.place(160, kGround);
     p.velocity.x = 0.25f;
-    b.input.keys[kLeft] = true;
+    b.input.keys[YarnKeyLeft] = true;
     b.steps(10);
     EXPECT_EQ(p.velocity.x, 0.25f);
     EXPECT_EQ(p.direction, -1);
@@ -171,8 +171,8 @@ TEST(PlayerMotion, LeftAndRightTogetherWalkRightAndTheDirectionStays)
     PlayBench b(room());
     Player& p = b.player();
     b.place(400, kGround);
-    b.input.keys[kLeft] = true;
-    b.input.keys[kRight] = true;
+    b.input.keys[YarnKeyLeft] = true;
+    b.input.keys[YarnKeyRight] = true;
     b.step();
     EXPECT_EQ(p.direction, 1);
     EXPECT_FLOAT_EQ(p.velocity.x, 0.08f);
@@ -187,17 +187,17 @@ TEST(PlayerMotion, NoJumpWhileDownIsHeld)
     PlayBench b(room());
     Player& p = b.player();
     b.place(400, kGround);
-    b.input.keys[kDown] = true;
-    b.input.keys[kZ] = true;
+    b.input.keys[YarnKeyDown] = true;
+    b.input.keys[YarnKeyZ] = true;
     b.step();
     EXPECT_EQ(p.position.y, kGround);
     EXPECT_EQ(p.velocity.y, 0.0f);
     EXPECT_TRUE(b.effects().empty());
 
-    b.input.keys[kDown] = false;
-    b.input.keys[kZ] = false;
+    b.input.keys[YarnKeyDown] = false;
+    b.input.keys[YarnKeyZ] = false;
     b.step();
-    b.input.keys[kZ] = true;
+    b.input.keys[YarnKeyZ] = true;
     b.step();
     EXPECT_FLOAT_EQ(p.velocity.y, -3.8f);
     EXPECT_EQ(b.effects(), std::vector<std::string>{"jump"});
@@ -227,9 +227,9 @@ TEST(PlayerMotion, MidAirJumpsNeedJumpItemsOrAHit)
         b.data.extraJumps = c.extraJumps;
         p.airJumps = c.airJumps;
         for (int press = 0; press < 3; ++press) {
-            b.input.keys[kZ] = true;
+            b.input.keys[YarnKeyZ] = true;
             b.step();
-            b.input.keys[kZ] = false;
+            b.input.keys[YarnKeyZ] = false;
             b.steps(2);
         }
         EXPECT_EQ(int(b.effects().size()), c.jumps);

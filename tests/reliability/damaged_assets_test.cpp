@@ -132,6 +132,10 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     const fs::path original = fs::path(QUORVIX_SOURCE_DIR) / file.path;
     if (!fs::is_regular_file(original))
         GTEST_SKIP() << original.string() << " is not shipped yet";
+#ifndef QUORVIX_REPLAY_TOOL
+    if (file.laterScene)
+        GTEST_SKIP() << "needs quorvix-replay, which this build leaves out";
+#endif
 
     testing_support::ScratchDir scratch;
     const fs::path folder = fs::path(scratch.path()) / "game";
@@ -145,7 +149,9 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     run.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
     if (file.laterScene) {
         std::ofstream(folder / "into_play.rec") << kIntoPlay;
+#ifdef QUORVIX_REPLAY_TOOL
         run.argv = {QUORVIX_REPLAY_TOOL, "--input", "into_play.rec"};
+#endif
     } else {
         run.argv = {QUORVIX_GAME_BINARY};
         run.stopOnceStarted = true;
@@ -167,6 +173,8 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
         while (!last.empty() && last.back() == '\n')
             last.pop_back();
         last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+        EXPECT_EQ(readBytes((folder / "run.log").string()), "left by the previous run\n")
+            << what << "the replay tool touched run.log";
         const std::string prefix = "quorvix-replay: ";
         ASSERT_EQ(last.rfind(prefix, 0), 0u) << what << result.err;
         line = last.substr(prefix.size());

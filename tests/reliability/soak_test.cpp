@@ -8,6 +8,7 @@
 #include "dir_ovir/scenes/game_main.h"
 #include "tests/support/fixture.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,6 @@ constexpr long kSettleFrames = 1'000;
 constexpr long kDrawEvery = 50;     // draw one frame a second: the drawing path, at a tenth of the cost
 constexpr long kAllowedGrowthKiB = 1024;
 
-constexpr int kKeyZ = 122;
-constexpr int kKeyRight = 275;
-constexpr int kKeyLeft = 276;
-constexpr int kKeyDown = 274;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -72,10 +69,10 @@ public:
         }
         const bool walking = frame < legEnd_ - kDropFrames;
         const bool right = leg_ % 2 == 0;
-        input.keys[kKeyRight] = walking && right;
-        input.keys[kKeyLeft] = walking && !right;
-        input.keys[kKeyDown] = !walking;
-        input.keys[kKeyZ] = (frame - legStart_) % 24 < 4;
+        input.keys[YarnKeyRight] = walking && right;
+        input.keys[YarnKeyLeft] = walking && !right;
+        input.keys[YarnKeyDown] = !walking;
+        input.keys[YarnKeyZ] = (frame - legStart_) % 24 < 4;
     }
 
 private:

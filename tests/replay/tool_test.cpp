@@ -121,6 +121,24 @@ TEST(ReplayTool, AFailingGameEndsWithItsOwnLineAndStatus1)
     EXPECT_EQ(run.errors.rfind("quorvix-replay: resource/dat/field.dat: ", 0), 0u) << run.errors;
 }
 
+// A developer replaying in a player's folder must not lose the player's log:
+// neither a run to its end nor a run the game fails touches run.log.
+TEST(ReplayTool, LeavesThePlayersRunLogAlone)
+{
+    ScratchDir dir;
+    useFixtureResources();
+    const std::string log = "Yarn_loadBMP: left by the player\r\n\xff bytes";
+    writeFile("run.log", log);
+    ToolRun run = runTool({"--frames", "3"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(readText("run.log"), log);
+
+    testing_support::makeDirs("resource/dat/field.dat");
+    run = runTool({"--from", "play", "--frames", "3"});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(readText("run.log"), log);
+}
+
 TEST(ReplayTool, RunsPastTheInputWithNoKeysAndSumsUpOnStandardError)
 {
     ScratchDir dir;

@@ -36,7 +36,7 @@ TEST(EndingScene, TheStripRollsUntilItHasPassed)
         EXPECT_EQ(b.sounds[0].kind, YarnSoundCall::BgmPlay);
         EXPECT_EQ(b.sounds[0].name, "resource/sound/tuk2.ogg");
         EXPECT_EQ(b.sounds[0].value, -1);
-        b.input.keys[kDown] = c.downHeld;
+        b.input.keys[YarnKeyDown] = c.downHeld;
         int frame = 0;
         while (ending.phase == 0 && frame < 5000) {
             ASSERT_TRUE(Yarn_bgmPlaying()) << "frame " << frame;
@@ -69,7 +69,7 @@ TEST(EndingScene, ThePanelNeedsItsOwnPressSixFramesOnAndIgnoresDown)
     ASSERT_EQ(ending.phase, 1);
     EXPECT_EQ(ending.getNext(), 0);  // the skip press does not also leave the panel
 
-    b.input.keys[kDown] = true;  // speeds nothing on the panel
+    b.input.keys[YarnKeyDown] = true;  // speeds nothing on the panel
     for (int frame = 1; frame <= 5; ++frame) {
         b.pressJumpAnew();
         move(ending);
@@ -84,7 +84,7 @@ TEST(EndingScene, ThePanelNeedsItsOwnPressSixFramesOnAndIgnoresDown)
 TEST(EndingScene, LeavingThePanelEarlyCutsTheFadingMusic)
 {
     MediaBench b;
-    startSceneForTools(SceneEnding);
+    sceneMachine().start(SceneEnding);
     b.releaseAll();
     auto frame = [] {
         Yarn_sampleInput();
@@ -92,18 +92,18 @@ TEST(EndingScene, LeavingThePanelEarlyCutsTheFadingMusic)
     };
     for (int i = 0; i < 6; ++i)
         frame();
-    b.input.keys[kZ] = true;
+    b.input.keys[YarnKeyZ] = true;
     frame();
     ASSERT_TRUE(Yarn_bgmFadingOut());
-    b.input.keys[kZ] = false;
+    b.input.keys[YarnKeyZ] = false;
     for (int i = 0; i < 6; ++i)
         frame();
-    b.input.keys[kZ] = true;
+    b.input.keys[YarnKeyZ] = true;
     frame();
-    ASSERT_EQ(currentSceneCode(), SceneEnding);
+    ASSERT_EQ(sceneMachine().currentCode(), SceneEnding);
     ASSERT_TRUE(Yarn_bgmFadingOut());
     frame();
-    EXPECT_EQ(currentSceneCode(), SceneTitle);
+    EXPECT_EQ(sceneMachine().currentCode(), SceneTitle);
     EXPECT_FALSE(Yarn_bgmLoaded());
     EXPECT_FALSE(Yarn_bgmPlaying());
 }
@@ -122,7 +122,7 @@ TEST(EndingScene, ThePanelShowsTheItemCountAndThePlayTime)
 
     b.releaseAll();
     for (int frame = 1; frame <= 6; ++frame) {
-        b.input.keys[kZ] = frame == 6;
+        b.input.keys[YarnKeyZ] = frame == 6;
         move(ending);
     }
     ASSERT_EQ(ending.phase, 1);

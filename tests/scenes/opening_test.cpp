@@ -45,7 +45,7 @@ TEST(OpeningScene, EndsByItselfOnceTheStripHasPassed)
         while (opening.getNext() == 0 && frame < 5000) {
             ASSERT_TRUE(Yarn_bgmPlaying()) << "frame " << frame;
             ++frame;
-            b.input.keys[kDown] = frame <= c.downFrames;
+            b.input.keys[YarnKeyDown] = frame <= c.downFrames;
             move(opening);
         }
         EXPECT_EQ(frame, c.lastFrame);
@@ -68,9 +68,9 @@ TEST(OpeningScene, APressSkipsOnceTheClockIsPastFive)
                      (c.downHeld ? ", down held" : ""));
         b.releaseAll();
         OpeningMain opening;
-        b.input.keys[kDown] = c.downHeld;
+        b.input.keys[YarnKeyDown] = c.downHeld;
         for (int frame = 1; frame <= c.pressFrame; ++frame) {
-            b.input.keys[kZ] = frame == c.pressFrame;
+            b.input.keys[YarnKeyZ] = frame == c.pressFrame;
             move(opening);
         }
         EXPECT_EQ(opening.getNext(), c.skips ? 2 : 0);

@@ -1,5 +1,6 @@
 // Whole runs through the scene machine, frame by frame as the main loop
 // steps them: draw and move, flip, then the paced wait that samples the keys.
+#include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/scene.h"
 #include "dir_ovir/scenes/ending_main.h"
 #include "tests/player/bench.h"
@@ -22,7 +23,7 @@ public:
     {
         stepScene();
         Yarn_flip();
-        Yarn_wait(20);
+        Yarn_wait(kFramePeriodMs);
     }
     void frames(int n)
     {
@@ -32,26 +33,26 @@ public:
     // The jump button down for one sampling and up again for the next.
     void press()
     {
-        b_.input.keys[kZ] = true;
+        b_.input.keys[YarnKeyZ] = true;
         frame();
-        b_.input.keys[kZ] = false;
+        b_.input.keys[YarnKeyZ] = false;
         frame();
     }
-    GameMain* play() { return dynamic_cast<GameMain*>(currentSceneForTools()); }
-    EndingMain* ending() { return dynamic_cast<EndingMain*>(currentSceneForTools()); }
+    GameMain* play() { return dynamic_cast<GameMain*>(sceneMachine().current()); }
+    EndingMain* ending() { return dynamic_cast<EndingMain*>(sceneMachine().current()); }
 
     // From the title, which must be current, to a fresh play scene.
     void titleToPlay()
     {
-        ASSERT_EQ(currentSceneCode(), SceneTitle);
+        ASSERT_EQ(sceneMachine().currentCode(), SceneTitle);
         frames(6);
         press();
         frame();
-        ASSERT_EQ(currentSceneCode(), SceneOpening);
+        ASSERT_EQ(sceneMachine().currentCode(), SceneOpening);
         frames(6);
         press();
         frame();
-        ASSERT_EQ(currentSceneCode(), ScenePlay);
+        ASSERT_EQ(sceneMachine().currentCode(), ScenePlay);
     }
 
     // Plays with right held, closing every item message as soon as it can
@@ -60,8 +61,8 @@ public:
     std::vector<int> walkRight(int maxFrames)
     {
         std::vector<int> taken;
-        b_.input.keys[kRight] = true;
-        for (int i = 0; i < maxFrames && currentSceneCode() == ScenePlay; ++i) {
+        b_.input.keys[YarnKeyRight] = true;
+        for (int i = 0; i < maxFrames && sceneMachine().currentCode() == ScenePlay; ++i) {
             Player& p = play()->player;
             if (p.state == Dead)
                 break;
@@ -74,7 +75,7 @@ public:
             lastFrameCount = p.frameCount;
             frame();
         }
-        b_.input.keys[kRight] = false;
+        b_.input.keys[YarnKeyRight] = false;
         b_.releaseJump();
         return taken;
     }
@@ -100,8 +101,8 @@ TEST(WholeRun, TitleOpeningPlayEndingAndBackToTheTitle)
 
     const std::vector<int> taken = run.walkRight(3000);
     EXPECT_EQ(taken, (std::vector<int>{11, 12, 15, 10, 19}));
-    ASSERT_EQ(currentSceneCode(), SceneEnding);
-    PlayerData* data = runPlayerDataForTools();
+    ASSERT_EQ(sceneMachine().currentCode(), SceneEnding);
+    PlayerData* data = sceneMachine().playerData();
     EXPECT_EQ(data->itemCount(), 5);
     EXPECT_EQ(data->playSeconds, run.lastFrameCount / 50);
     EXPECT_GE(data->playSeconds, 11);
@@ -116,13 +117,13 @@ TEST(WholeRun, TitleOpeningPlayEndingAndBackToTheTitle)
     EXPECT_EQ(panel_font::readLine(135, 107), "5 / 20");
     EXPECT_EQ(panel_font::readLine(153, 146), std::to_string(run.lastFrameCount / 50));
     Yarn_flip();
-    Yarn_wait(20);
+    Yarn_wait(kFramePeriodMs);
 
     run.press();
     run.frame();
-    EXPECT_EQ(currentSceneCode(), SceneTitle);
+    EXPECT_EQ(sceneMachine().currentCode(), SceneTitle);
     EXPECT_FALSE(Yarn_bgmLoaded());
-    EXPECT_EQ(runPlayerDataForTools(), data);  // the record outlives the scenes
+    EXPECT_EQ(sceneMachine().playerData(), data);  // the record outlives the scenes
 }
 
 TEST(WholeRun, ALostGameGoesBackToTheTitleAndTheNextStartsAfresh)
@@ -138,7 +139,7 @@ TEST(WholeRun, ALostGameGoesBackToTheTitleAndTheNextStartsAfresh)
     MainLoop run(b);
     run.frame();
     run.titleToPlay();
-    PlayerData* data = runPlayerDataForTools();
+    PlayerData* data = sceneMachine().playerData();
     EXPECT_EQ(&run.play()->playerData, data);
 
     const std::vector<int> taken = run.walkRight(1000);
@@ -152,11 +153,11 @@ TEST(WholeRun, ALostGameGoesBackToTheTitleAndTheNextStartsAfresh)
 
     run.press();
     run.frame();
-    ASSERT_EQ(currentSceneCode(), SceneTitle);
+    ASSERT_EQ(sceneMachine().currentCode(), SceneTitle);
     run.titleToPlay();
     GameMain* again = run.play();
     EXPECT_EQ(&again->playerData, data);
-    EXPECT_EQ(runPlayerDataForTools(), data);
+    EXPECT_EQ(sceneMachine().playerData(), data);
     EXPECT_EQ(again->field.getTile(3, 2), 12);  // back on the map
     EXPECT_EQ(again->field.getTile(2, 2), Empty);  // the start cell emptied again
     EXPECT_EQ(data->itemCount(), 0);

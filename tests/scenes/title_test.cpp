@@ -31,7 +31,7 @@ TEST(TitleScene, APressCountsFromTheSixthFrame)
         TitleMain title;
         b.releaseAll();
         for (int frame = 1; frame <= pressFrame; ++frame) {
-            b.input.keys[kZ] = frame == pressFrame;
+            b.input.keys[YarnKeyZ] = frame == pressFrame;
             move(title);
         }
         EXPECT_EQ(title.getNext(), pressFrame == 6 ? 3 : 0);
@@ -45,15 +45,15 @@ TEST(TitleScene, APressCountsFromTheSixthFrame)
 TEST(TitleScene, AButtonHeldFromThePreviousSceneDoesNothing)
 {
     MediaBench b;
-    b.input.keys[kSpace] = true;
+    b.input.keys[YarnKeySpace] = true;
     Yarn_sampleInput();  // already down when the title comes
     TitleMain title;
     for (int frame = 0; frame < 100; ++frame)
         move(title);
     EXPECT_EQ(title.getNext(), 0);
-    b.input.keys[kSpace] = false;
+    b.input.keys[YarnKeySpace] = false;
     move(title);
-    b.input.keys[kSpace] = true;
+    b.input.keys[YarnKeySpace] = true;
     move(title);
     EXPECT_EQ(title.getNext(), 3);
 }

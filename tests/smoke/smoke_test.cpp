@@ -3,6 +3,7 @@
 #include "dir_ovir/flow/scene.h"
 #include "tests/support/fixture.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <gtest/gtest.h>
@@ -25,23 +26,23 @@ TEST(Smoke, TitleOpeningPlay)
         Yarn_wait(20);
     };
     frame();
-    EXPECT_EQ(currentSceneCode(), SceneTitle);
+    EXPECT_EQ(sceneMachine().currentCode(), SceneTitle);
     for (int i = 0; i < 6; ++i)
         frame();
     // A key set now is sampled by this frame's wait, seen by the next move,
     // and the scene changes in the frame after that.
-    input.keys[122] = true;
+    input.keys[YarnKeyZ] = true;
     frame();
     frame();
     frame();
-    EXPECT_EQ(currentSceneCode(), SceneOpening);
-    input.keys[122] = false;
+    EXPECT_EQ(sceneMachine().currentCode(), SceneOpening);
+    input.keys[YarnKeyZ] = false;
     for (int i = 0; i < 8; ++i)
         frame();
-    input.keys[122] = true;
+    input.keys[YarnKeyZ] = true;
     frame();
     frame();
     frame();
-    EXPECT_EQ(currentSceneCode(), ScenePlay);
+    EXPECT_EQ(sceneMachine().currentCode(), ScenePlay);
     Yarn_quit();
 }

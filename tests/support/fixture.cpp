@@ -1,5 +1,7 @@
 #include "tests/support/fixture.h"
 
+#include "dir_ovir/flow/start.h"
+#include "tools/soundgen/wav_file.h"
 #include "yarn/yarn.h"
 
 #include <SDL.h>
@@ -131,23 +133,10 @@ void writeWav(const std::string& path, int milliseconds)
 {
     const int rate = 22050;
     const int samples = rate * milliseconds / 1000;
-    std::string data;
+    std::vector<std::int16_t> data;
     for (int i = 0; i < samples; ++i)
-        put16(data, unsigned(((i / 25) % 2 ? 2000 : -2000) & 0xFFFF));
-    std::string s = "RIFF";
-    put32(s, std::uint32_t(36 + data.size()));
-    s += "WAVEfmt ";
-    put32(s, 16);
-    put16(s, 1);
-    put16(s, 1);
-    put32(s, rate);
-    put32(s, rate * 2);
-    put16(s, 2);
-    put16(s, 16);
-    s += "data";
-    put32(s, std::uint32_t(data.size()));
-    s += data;
-    writeFile(path, s);
+        data.push_back(std::int16_t((i / 25) % 2 ? 2000 : -2000));
+    writeFile(path, wav_file::pcm16(data, 1, rate));
 }
 
 void writeOgg(const std::string& path, int milliseconds)
@@ -252,9 +241,8 @@ void writeTestResources(const std::string& map)
 
 void startYarn()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Yarn_init("Quorvix 2007", 320, 240, false);
+    // The game's own log: the tests of run.log start this way too.
+    startGame({true, true, false});
 }
 
 std::string crlf(const std::string& rowsWithLf)

@@ -48,8 +48,8 @@ Rgb tileColour(int code, int frame);
 // of digits and '/', and the map given (CR LF lines) or none when empty.
 void writeTestResources(const std::string& map = "");
 
-// Sets SDL's dummy video and audio drivers (unless the caller set drivers)
-// and runs Yarn_init for the game's 320 x 240 window.
+// Starts the media layer as the game does (startGame) on SDL's dummy video
+// and audio drivers (unless the caller set drivers), without the resources.
 void startYarn();
 
 // A map text of CR LF lines from rows given with '\n' between them.

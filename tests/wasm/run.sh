@@ -1,7 +1,8 @@
 #!/bin/sh
 # The WebAssembly replay tool under node against the native one: every
 # recording in tests/replay/cases, and the winning route of the shipped map,
-# must give the same trace, frame for frame, and so the same digest.
+# must give the same trace, frame for frame, and so the same digest; and the
+# frames it saves must be the committed golden frames, byte for byte.
 #   tests/wasm/run.sh [WEB_BUILD_DIR] [NATIVE_REPLAY_TOOL]
 # (build-web/ and build/quorvix-replay by default; the native tool is built
 # when it is missing). Exits non-zero when a run differs or fails.
@@ -70,6 +71,12 @@ for recording in "$cases"/*.rec; do
     esac
   done
   compare "$name" "$@" --input "$recording"
+  # A recording on the repository's own resources has its committed trace.
+  if grep -q '^#resources shipped' "$recording" && [ -f "$cases/$name.trace" ] &&
+    ! cmp -s "$work/wasm.trace" "$cases/$name.trace"; then
+    echo "FAIL $name: the trace differs from the committed $name.trace"
+    failed=$((failed + 1))
+  fi
 done
 
 # The winning route of the shipped map, the very command a player would type.
@@ -78,6 +85,31 @@ if ! grep -q ', scene 4, items \[11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26
   echo "FAIL shipped map, docs/route.txt: the wasm run did not end in the ending with every item"
   failed=$((failed + 1))
 fi
+
+# The golden frames, drawn by SDL2 in WebAssembly.
+golden="$top/tests/replay/golden"
+while read -r name frame options; do
+  case "$name" in '#'* | '') continue ;; esac
+  set --
+  for word in $options; do
+    case "$word" in
+      *.map | *.rec) set -- "$@" "$golden/$word" ;;
+      *) set -- "$@" "$word" ;;
+    esac
+  done
+  rm -f "$work/shot.bmp"
+  if ! (cd "$work" && node "$wasm_tool" "$@" --shot "$frame:shot.bmp" >/dev/null 2>"$work/wasm.err"); then
+    echo "FAIL golden $name: $(tail -n 1 "$work/wasm.err")"
+    failed=$((failed + 1))
+  elif ! cmp -s "$work/shot.bmp" "$golden/$name.bmp"; then
+    echo "FAIL golden $name: frame $frame differs from $golden/$name.bmp (kept as $web/failed-$name.bmp)"
+    cp "$work/shot.bmp" "$web/failed-$name.bmp"
+    failed=$((failed + 1))
+  else
+    echo "ok   golden $name: frame $frame"
+    passed=$((passed + 1))
+  fi
+done <"$golden/frames.txt"
 
 echo "wasm replay: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -3,6 +3,7 @@
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <SDL.h>
@@ -14,7 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kZ = 122;
 
 class Input : public ::testing::Test {
 protected:
@@ -48,12 +48,12 @@ TEST_F(Input, HeldAndPushedOverSeveralSamplings)
     };
     int n = 0;
     for (const auto& s : steps) {
-        input.keys[kZ] = s.down;
+        input.keys[YarnKeyZ] = s.down;
         Yarn_sampleInput();
-        EXPECT_EQ(Yarn_keyDown(kZ), s.held) << "sampling " << n;
-        EXPECT_EQ(Yarn_keyPushed(kZ), s.pushed) << "sampling " << n;
+        EXPECT_EQ(Yarn_keyDown(YarnKeyZ), s.held) << "sampling " << n;
+        EXPECT_EQ(Yarn_keyPushed(YarnKeyZ), s.pushed) << "sampling " << n;
         // Asking again changes nothing until the next sampling.
-        EXPECT_EQ(Yarn_keyPushed(kZ), s.pushed) << "sampling " << n;
+        EXPECT_EQ(Yarn_keyPushed(YarnKeyZ), s.pushed) << "sampling " << n;
         ++n;
     }
 }
@@ -78,10 +78,10 @@ TEST_F(Input, SdlKeyTableIsTheDefaultSource)
     Uint8* keys = SDL_GetKeyState(nullptr);
     keys[SDLK_z] = 1;
     Yarn_sampleInput();
-    EXPECT_TRUE(Yarn_keyPushed(kZ));
+    EXPECT_TRUE(Yarn_keyPushed(YarnKeyZ));
     keys[SDLK_z] = 0;
     Yarn_sampleInput();
-    EXPECT_FALSE(Yarn_keyDown(kZ));
+    EXPECT_FALSE(Yarn_keyDown(YarnKeyZ));
 }
 
 TEST_F(Input, WithoutJoystickEveryJoystickQueryIsFalse)

@@ -2,6 +2,7 @@
 // fade, a file that cannot be loaded, and starting the same file again.
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
+#include "tools/soundgen/wav_file.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
@@ -100,34 +101,13 @@ TEST_F(Music, ShutdownReleasesTheStream)
 void writeToneThenSilence(const std::string& path)
 {
     const int rate = 22050, tone = rate * 3 / 10, total = rate * 3 / 2;
-    std::string data;
-    auto put16 = [](std::string& s, unsigned v) {
-        s.push_back(char(v & 0xFF));
-        s.push_back(char((v >> 8) & 0xFF));
-    };
-    auto put32 = [&put16](std::string& s, std::uint32_t v) {
-        put16(s, v & 0xFFFF);
-        put16(s, v >> 16);
-    };
+    std::vector<std::int16_t> data;
     for (int i = 0; i < total; ++i) {
-        const unsigned v = i < tone ? unsigned(((i / 20) % 2 ? 12000 : -12000) & 0xFFFF) : 0;
-        put16(data, v);
-        put16(data, v);
+        const std::int16_t v = i < tone ? std::int16_t((i / 20) % 2 ? 12000 : -12000) : 0;
+        data.push_back(v);  // left
+        data.push_back(v);  // right
     }
-    std::string s = "RIFF";
-    put32(s, std::uint32_t(36 + data.size()));
-    s += "WAVEfmt ";
-    put32(s, 16);
-    put16(s, 1);
-    put16(s, 2);
-    put32(s, rate);
-    put32(s, rate * 4);
-    put16(s, 4);
-    put16(s, 16);
-    s += "data";
-    put32(s, std::uint32_t(data.size()));
-    s += data;
-    writeFile(path, s);
+    writeFile(path, wav_file::pcm16(data, 2, rate));
 }
 
 // The captured output as blocks of 512 frames: whether each one is loud.

@@ -1,8 +1,10 @@
 // Start-up, the log, the frame pacing on a clock of the test's own, and what
 // the frame wait does with window events and hot keys.
+#include "dir_ovir/flow/start.h"
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
 #include "yarn/yarn.h"
+#include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
 
 #include <SDL.h>
@@ -16,11 +18,6 @@ using namespace testing_support;
 using checks::failureText;
 
 namespace {
-
-constexpr int kEscape = 27;
-constexpr int kF9 = 290;
-constexpr int kF10 = 291;
-constexpr int kF12 = 293;
 
 std::string readFile(const std::string& path)
 {
@@ -100,6 +97,32 @@ TEST_F(System, RemainingTimeAbove9999EndsTheWait)
     EXPECT_TRUE(clock.delays.empty());
 }
 
+// A clock that sleeps straight to 2 ms before the end and then 1 ms a step,
+// as the browser's does: the wait still ends exactly at the period, and each
+// step is told the time left.
+class EndAwareClock : public YarnManualClock {
+public:
+    std::vector<std::uint32_t> remaining;
+    void waitStep(std::uint32_t remainingMs) override
+    {
+        remaining.push_back(remainingMs);
+        now += remainingMs > 2 ? remainingMs - 2 : 1;
+    }
+};
+
+TEST_F(System, EachStepIsToldTheTimeLeftAndTheFrameStillEndsOnTime)
+{
+    EndAwareClock aware;
+    Yarn_setClock(&aware);
+    Yarn_wait(20);
+    EXPECT_EQ(aware.remaining, (std::vector<std::uint32_t>{20, 2, 1}));
+    aware.remaining.clear();
+    aware.now += 7;  // a step that took 7 ms
+    Yarn_wait(20);
+    EXPECT_EQ(aware.remaining, (std::vector<std::uint32_t>{13, 2, 1}));
+    EXPECT_EQ(aware.now, 1040u);
+}
+
 TEST_F(System, LongestWaitIs9999)
 {
     Yarn_wait(9999);
@@ -109,13 +132,13 @@ TEST_F(System, LongestWaitIs9999)
 TEST_F(System, HeldEscapeRaisesQuit)
 {
     Yarn_wait(20);
-    input.keys[kEscape] = true;
+    input.keys[YarnKeyEscape] = true;
     EXPECT_EQ(failureText([] { Yarn_wait(20); }), "dYarn system quit.");
 }
 
 TEST_F(System, EscapeHeldSinceBeforeTheWaitRaisesQuitToo)
 {
-    input.keys[kEscape] = true;
+    input.keys[YarnKeyEscape] = true;
     Yarn_sampleInput();  // already down: the wait's sampling finds it held, not pushed
     EXPECT_EQ(failureText([] { Yarn_wait(20); }), "dYarn system quit.");
 }
@@ -146,10 +169,10 @@ TEST_F(System, OtherEventsDoNotQuit)
 TEST_F(System, F12TwiceKeepsOneScreenshotOfTheLaterFrame)
 {
     Yarn_fillRect(0, 0, 0, 0, 200, 0, 0);
-    tap(kF12);
+    tap(YarnKeyF12);
     Yarn_fillRect(0, 0, 0, 0, 0, 0, 200);
     Yarn_fillRect(3, 4, 1, 1, 0, 200, 0);
-    tap(kF12);
+    tap(YarnKeyF12);
     Yarn_loadBMP("shot", "screenshot.bmp", -2, 0, 0);
     int w = 0, h = 0;
     ASSERT_TRUE(Yarn_imageSize("shot", w, h));
@@ -164,14 +187,14 @@ TEST_F(System, F12TwiceKeepsOneScreenshotOfTheLaterFrame)
 TEST_F(System, F10TogglesTheCursorOncePerPress)
 {
     ASSERT_TRUE(Yarn_cursorShown());
-    input.keys[kF10] = true;
+    input.keys[YarnKeyF10] = true;
     Yarn_wait(20);
     EXPECT_FALSE(Yarn_cursorShown());
     Yarn_wait(20);  // still held: no second toggle
     EXPECT_FALSE(Yarn_cursorShown());
-    input.keys[kF10] = false;
+    input.keys[YarnKeyF10] = false;
     Yarn_wait(20);
-    tap(kF10);
+    tap(YarnKeyF10);
     EXPECT_TRUE(Yarn_cursorShown());
 }
 
@@ -180,7 +203,7 @@ TEST_F(System, F9KeepsThePictureThroughBothSwitches)
     Yarn_fillRect(0, 0, 0, 0, 10, 20, 30);
     Yarn_fillRect(7, 9, 1, 1, 200, 100, 50);
     for (int press = 1; press <= 2; ++press) {
-        tap(kF9);
+        tap(YarnKeyF9);
         EXPECT_EQ(Yarn_screenWidth(), 320) << press;
         EXPECT_EQ(Yarn_screenHeight(), 240) << press;
         EXPECT_EQ(Yarn_readPixel(0, 0), 0x0A141E) << press;
@@ -223,6 +246,21 @@ TEST(SystemStart, LogWritesTheLineToStandardOutputAndAppendsIt)
     Yarn_log(std::runtime_error("100% %s"));  // never used as a format
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "first\n100% %s\n");
     EXPECT_EQ(readFile("run.log"), "first\n100% %s\n");
+}
+
+// A tool's start turns the log file off: the player's run.log is neither
+// emptied nor appended to, and the line still reaches standard output.
+TEST(SystemStart, WithoutALogFileRunLogIsLeftAlone)
+{
+    ScratchDir dir;
+    checks::QuitMediaAtEnd quit;
+    writeFile("run.log", "left by the player\n");
+    startGame({true, false, false});
+    ::testing::internal::CaptureStdout();
+    Yarn_log(YarnFailure("dYarn system quit."));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "dYarn system quit.\n");
+    EXPECT_EQ(readFile("run.log"), "left by the player\n");
+    Yarn_setLogFile(kYarnLogFile);
 }
 
 TEST(SystemStart, LogThatCannotBeAppendedRaisesAFileFailure)

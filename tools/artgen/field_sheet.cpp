@@ -7,9 +7,8 @@ namespace artgen {
 
 namespace {
 
-constexpr int kTile = 16;
-constexpr int kCodes = 31;
-constexpr int kFrames = 4;
+using field_sheet::kCodes;
+using field_sheet::kFrames;
 
 // Sprite name per tile code, in the order of the map's character table.
 const char* const kTileSprites[kCodes] = {
@@ -34,7 +33,7 @@ const char* const kTileSprites[kCodes] = {
 
 Picture buildFieldSheet(const Sources& src)
 {
-    Picture sheet(kTile * kCodes, kTile * kFrames, src.palette.key);
+    Picture sheet(field_sheet::kWidth, field_sheet::kHeight, src.palette.key);
     for (int code = 0; code < kCodes; ++code) {
         const std::string name = kTileSprites[code];
         if (name.empty())
@@ -43,7 +42,8 @@ Picture buildFieldSheet(const Sources& src)
             const std::string framed = name + "/" + std::to_string(f);
             const Sprite& s = f > 0 && src.sprites.has(framed) ? src.sprites.get(framed)
                                                                : src.sprites.get(name);
-            stamp(sheet, s, code * kTile, f * kTile);
+            const SheetRect at = field_sheet::tile(code, f);
+            stamp(sheet, s, at.x, at.y);
         }
     }
     return sheet;

@@ -1,8 +1,7 @@
-// The message sheet, 512 x 1920. Left column (256 wide): title at y 0, the
-// "press" line at 64, the ready banner at 96, the death banner at 128, the
-// opening strip at 160 (416 high), the ending strip at 576 (1088 high) and the
-// result panel at 1664 (160 high). Right column: the message of the item with
-// tile code k at y 96 * (k - 10).
+// The message sheet. Left column: the title, the "press" line, the ready and
+// death banners, the opening and ending strips and the result panel, top to
+// bottom. Right column: the message of each item by its tile code. The
+// regions are those of dir_ovir/flow/sheet_layout.h, which the game reads.
 #include "tools/artgen/sheets.h"
 #include "tools/artgen/text_layout.h"
 
@@ -14,16 +13,14 @@ namespace artgen {
 
 namespace {
 
-constexpr int kColumn = 256;
-constexpr int kTitleY = 0, kPressY = 64, kReadyY = 96, kDeathY = 128;
-constexpr Area kOpening{0, 160, kColumn, 416};
-constexpr Area kEnding{0, 576, kColumn, 1088};
-constexpr int kResultY = 1664, kResultH = 160;
-constexpr int kMessageH = 96;
+using namespace msg_sheet;
+constexpr int kTitleY = kTitle.y;
+constexpr int kResultY = kResultPanel.y, kResultH = kResultPanel.h;
+constexpr int kLineRegionH = kPressLine.h;  // the press line and the banners
 
 // Where the game writes its two numbers on the result panel (panel-local).
-constexpr int kCountPenX = 103, kCountPenY = 67;
-constexpr int kTimePenX = 121, kTimePenY = 106;
+constexpr int kCountPenX = kResultCountPen.x, kCountPenY = kResultCountPen.y;
+constexpr int kTimePenX = kResultTimePen.x, kTimePenY = kResultTimePen.y;
 
 struct Ink {
     const Sources& src;
@@ -99,7 +96,7 @@ void drawTitle(Picture& sheet, const Sources& src)
     const Ink ink{src};
     constexpr int kScale = 4;
     const int x0 = centred(font, lines[0], kScale), y0 = 4;
-    Picture mask(kColumn, 64, 0);
+    Picture mask(kColumn, kTitle.h, 0);
     font.draw(mask, lines[0], x0, y0, 1, kScale);
     auto on = [&](int x, int y) { return mask.inside(x, y) && mask.at(x, y) == 1; };
     auto near = [&](int x, int y, int r) {
@@ -110,7 +107,7 @@ void drawTitle(Picture& sheet, const Sources& src)
         return false;
     };
     const Rgb ramp[] = {ink('Y'), ink('Y'), ink('O'), ink('O'), ink('O'), ink('R'), ink('R'), ink('r')};
-    for (int y = 0; y < 64; ++y)
+    for (int y = 0; y < kTitle.h; ++y)
         for (int x = 0; x < kColumn; ++x) {
             Rgb c = 0;
             bool paint = false;
@@ -144,7 +141,7 @@ void drawLineRegion(Picture& sheet, const Sources& src, const std::string& name,
     const Font& font = src.font;
     const int tw = font.measure(l.text, l.scale), th = font.height() * l.scale;
     const int x = centred(font, l.text, l.scale);
-    const int y = top + (32 - th) / 2;
+    const int y = top + (kLineRegionH - th) / 2;
     if (boxed) {
         const int padX = 12, padY = l.scale > 1 ? 4 : 6;
         drawBox(sheet, src, x - padX, y - padY, tw + 2 * padX, th + 2 * padY, 2);
@@ -218,7 +215,7 @@ void drawItemMessages(Picture& sheet, const Sources& src)
             footer = raw.substr(raw.find(':') + 2);
         } else if (w[0] == "=" && w.size() >= 3) {
             current = std::stoi(w[1]);
-            if (current < 10 || current > 29 || messages.count(current))
+            if (current < kItemCodeFirst || current > kItemCodeLast || messages.count(current))
                 throw std::runtime_error("texts/items.txt: bad or repeated item code " + w[1]);
             messages[current].first = raw.substr(raw.find(w[2], raw.find(w[1]) + w[1].size()));
         } else if (current < 0) {
@@ -230,14 +227,15 @@ void drawItemMessages(Picture& sheet, const Sources& src)
     }
     const Font& font = src.font;
     const Ink ink{src};
-    for (int k = 10; k <= 29; ++k) {
+    for (int k = kItemCodeFirst; k <= kItemCodeLast; ++k) {
         if (!messages.count(k))
             throw std::runtime_error("texts/items.txt: no message for item code " + std::to_string(k));
         const auto& [name, body] = messages[k];
-        const int x = kColumn, top = kMessageH * (k - 10);
+        const SheetRect region = itemMessage(k);
+        const int x = region.x, top = region.y;
         // Key items are named in their stone's colour.
-        const char nameInk = k == 11 ? 'r' : k == 15 ? 'b' : k == 19 ? 'g' : k == 29 ? 'P' : 'D';
-        drawBox(sheet, src, x, top, kColumn, kMessageH, 2);
+        const char nameInk = k == KeyItemA ? 'r' : k == KeyItemE ? 'b' : k == KeyItemI ? 'g' : k == HiddenItem ? 'P' : 'D';
+        drawBox(sheet, src, x, top, region.w, region.h, 2);
         font.draw(sheet, name, x + centred(font, name, 1), top + 8, ink(nameInk));
         sheet.fillRect(x + 24, top + 21, kColumn - 48, 1, ink('L'));
         const std::vector<std::string> lines = wrap(font, body, kColumn - 20, 1);
@@ -250,7 +248,7 @@ void drawItemMessages(Picture& sheet, const Sources& src)
             y += font.height() + 4;
         }
         if (!footer.empty())
-            font.draw(sheet, footer, x + centred(font, footer, 1), top + kMessageH - font.height() - 7,
+            font.draw(sheet, footer, x + centred(font, footer, 1), top + region.h - font.height() - 7,
                       ink('G'));
     }
 }
@@ -259,13 +257,13 @@ void drawItemMessages(Picture& sheet, const Sources& src)
 
 Picture buildMsgSheet(const Sources& src)
 {
-    Picture sheet(512, 1920, src.palette.key);
+    Picture sheet(kWidth, kHeight, src.palette.key);
     drawTitle(sheet, src);
-    drawLineRegion(sheet, src, "press.txt", kPressY, false);
-    drawLineRegion(sheet, src, "ready.txt", kReadyY, true);
-    drawLineRegion(sheet, src, "death.txt", kDeathY, true);
-    drawStrip(sheet, src, "opening.txt", kOpening);
-    drawStrip(sheet, src, "ending.txt", kEnding);
+    drawLineRegion(sheet, src, "press.txt", kPressLine.y, false);
+    drawLineRegion(sheet, src, "ready.txt", kReadyBanner.y, true);
+    drawLineRegion(sheet, src, "death.txt", kDeathBanner.y, true);
+    drawStrip(sheet, src, "opening.txt", kOpeningStrip);
+    drawStrip(sheet, src, "ending.txt", kEndingStrip);
     drawResult(sheet, src);
     drawItemMessages(sheet, src);
     return sheet;

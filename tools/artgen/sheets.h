@@ -1,6 +1,7 @@
 // The pictures the game loads, each built from the sources.
 #pragma once
 
+#include "dir_ovir/flow/sheet_layout.h"
 #include "tools/artgen/art_source.h"
 #include "tools/artgen/font.h"
 #include "tools/artgen/picture.h"

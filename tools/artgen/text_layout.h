@@ -11,6 +11,7 @@
 //   @rule               a short centred line
 #pragma once
 
+#include "dir_ovir/flow/sheet_layout.h"
 #include "tools/artgen/picture.h"
 
 #include <string>
@@ -22,9 +23,8 @@ class Font;
 class SpriteLibrary;
 struct Palette;
 
-struct Area {
-    int x, y, w, h;
-};
+// A rectangle of a picture; the sheets' regions are of this kind.
+using Area = SheetRect;
 
 struct TextStyle {
     int margin = 8;        // blank pixels left and right of the lines

@@ -1,29 +1,37 @@
-// The character sheet, 96 x 32:
-//   row 0: walking frames 0, 1 facing left at x 0, 16; dead frames at 32..80
-//   row 1: walking frames facing right at x 0, 16; full heart at 48, empty
-//          heart at 64; item markers (4 x 8) at 80 (not taken) and 84 (taken)
+// The character sheet: the walking frames facing left over those facing
+// right, the dead frames after the top row's walking frames, and the hearts
+// and item markers after the bottom row's, as dir_ovir/flow/sheet_layout.h
+// lays them out.
 #include "tools/artgen/sheets.h"
 
 namespace artgen {
 
+namespace {
+void stampAt(Picture& sheet, const Sprite& sprite, const SheetRect& at)
+{
+    stamp(sheet, sprite, at.x, at.y);
+}
+}  // namespace
+
 Picture buildTukSheet(const Sources& src)
 {
-    Picture sheet(96, 32, src.palette.key);
+    using namespace tuk_sheet;
+    Picture sheet(kWidth, kHeight, src.palette.key);
     const SpriteLibrary& s = src.sprites;
     // The character is drawn facing right; facing left is its mirror image.
-    for (int f = 0; f < 2; ++f) {
+    for (int f = 0; f < kWalkFrames; ++f) {
         const Sprite& walk = s.get("tuk_walk" + std::to_string(f));
-        stamp(sheet, mirrored(walk), 16 * f, 0);
-        stamp(sheet, walk, 16 * f, 16);
+        stampAt(sheet, mirrored(walk), walking(false, f));
+        stampAt(sheet, walk, walking(true, f));
     }
     // The dead frames tumble: the fallen body turned a quarter turn per frame.
     const Sprite& fallen = s.get("tuk_dead");
-    for (int n = 0; n < 4; ++n)
-        stamp(sheet, rotated(fallen, n), 32 + 16 * n, 0);
-    stamp(sheet, s.get("heart_full"), 48, 16);
-    stamp(sheet, s.get("heart_empty"), 64, 16);
-    stamp(sheet, s.get("marker_open"), 80, 16);
-    stamp(sheet, s.get("marker_taken"), 84, 16);
+    for (int n = 0; n < kDeadFrames; ++n)
+        stampAt(sheet, rotated(fallen, n), dead(n));
+    stampAt(sheet, s.get("heart_full"), kFullHeart);
+    stampAt(sheet, s.get("heart_empty"), kEmptyHeart);
+    stampAt(sheet, s.get("marker_open"), kMarkerOpen);
+    stampAt(sheet, s.get("marker_taken"), kMarkerTaken);
     return sheet;
 }
 

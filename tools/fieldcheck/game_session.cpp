@@ -1,6 +1,6 @@
 #include "tools/fieldcheck/game_session.h"
 
-#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/start.h"
 #include "tools/fieldcheck/map_text.h"
 #include "yarn/yarn.h"
 
@@ -10,24 +10,14 @@ namespace fieldcheck {
 
 namespace {
 
-// SDL 1.2 key codes of the recorded keys.
-constexpr int kCodeZ = 122;
-constexpr int kCodeSpace = 32;
-constexpr int kCodeLeft = 276;
-constexpr int kCodeRight = 275;
-constexpr int kCodeDown = 274;
-
 bool mediaStarted = false;
 
 void startMedia()
 {
     if (mediaStarted)
         return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     try {
-        Yarn_init("Quorvix 2007", 320, 240, false);
-        loadResources();
+        startGame(kToolStart);
     } catch (const YarnFailure& failure) {
         // Shut down what did start: SDL's audio thread must not outlive the
         // libraries at exit.
@@ -67,11 +57,8 @@ GameSession::~GameSession()
 
 void GameSession::sample(Keys keys)
 {
-    input_.keys[kCodeZ] = keys & KeyJump;
-    input_.keys[kCodeSpace] = keys & KeySpace;
-    input_.keys[kCodeLeft] = keys & KeyLeft;
-    input_.keys[kCodeRight] = keys & KeyRight;
-    input_.keys[kCodeDown] = keys & KeyDown;
+    for (const replay::KeyCode& key : replay::kKeyCodes)
+        input_.keys[key.code] = (keys & key.bit) != 0;
     Yarn_sampleInput();
     previous_ = keys;
 }
@@ -86,17 +73,7 @@ GameSnapshot GameSession::save() const
 {
     const Player& p = game_->player;
     GameSnapshot s;
-    s.life = p.life;
-    s.airJumps = p.airJumps;
-    s.frameCount = p.frameCount;
-    s.x = p.position.x;
-    s.y = p.position.y;
-    s.vx = p.velocity.x;
-    s.vy = p.velocity.y;
-    s.direction = p.direction;
-    s.state = p.state;
-    s.lastItem = p.lastItem;
-    s.stateTimer = p.stateTimer;
+    s.player = p.motion();
     s.fieldFrames = game_->field.frameCount;
     s.cameraX = game_->view.position.x;
     s.cameraY = game_->view.position.y;
@@ -111,17 +88,7 @@ GameSnapshot GameSession::save() const
 void GameSession::restore(const GameSnapshot& s)
 {
     Player& p = game_->player;
-    p.life = s.life;
-    p.airJumps = s.airJumps;
-    p.frameCount = s.frameCount;
-    p.position.x = s.x;
-    p.position.y = s.y;
-    p.velocity.x = s.vx;
-    p.velocity.y = s.vy;
-    p.direction = s.direction;
-    p.state = s.state;
-    p.lastItem = s.lastItem;
-    p.stateTimer = s.stateTimer;
+    p.motion() = s.player;
     game_->field.frameCount = s.fieldFrames;
     game_->view.position.x = s.cameraX;
     game_->view.position.y = s.cameraY;

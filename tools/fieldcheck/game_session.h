@@ -18,12 +18,10 @@ namespace fieldcheck {
 // Everything a play frame reads that a frame can change, but the map tiles
 // (item cells only change when an item is taken; the search keeps those).
 struct GameSnapshot {
-    std::int32_t life, airJumps, frameCount;
-    float x, y, vx, vy;
-    std::int32_t direction, state, lastItem, stateTimer;
+    PlayerMotion player;
     std::int32_t fieldFrames;
     float cameraX, cameraY;
-    std::array<bool, 31> items;
+    std::array<bool, kTileCodeCount> items;
     std::int32_t playSeconds, extraJumps;
     std::int32_t next;
     Keys previousKeys;  // "pushed" compares with these

@@ -95,11 +95,12 @@ public:
     {
         int u = rise_;
         if (!onGround) {
-            const double rise = s.vy < 0 ? (double(s.vy) * s.vy / 0.4) / 16.0 : 0.0;
-            const int airJumpsLeft = std::max(0, rise_ / 2 - 1 - std::max(0, s.airJumps));
+            const double vy = s.player.velocity.y;
+            const double rise = vy < 0 ? (vy * vy / 0.4) / 16.0 : 0.0;
+            const int airJumpsLeft = std::max(0, rise_ / 2 - 1 - std::max(0, s.player.airJumps));
             u = std::clamp(int(rise) + 2 * airJumpsLeft, 0, rise_);
         }
-        const float cx = s.x + 8.0f, cy = s.y + 8.0f;
+        const float cx = s.player.position.x + 8.0f, cy = s.player.position.y + 8.0f;
         const int tx = int(std::floor(cx / 16.0f)), ty = int(std::floor(cy / 16.0f));
         double best = kFar;
         for (int j = -1; j <= 1; ++j)
@@ -204,15 +205,15 @@ std::uint64_t stateKey(const GameSnapshot& s, const Grain& grain)
 {
     auto clampTo = [](long v, long lo, long hi) { return std::uint64_t(std::clamp(v, lo, hi) - lo); };
     std::uint64_t k = 0;
-    k = k << 12 | clampTo(std::lround(std::floor(s.x / grain.pixels)), -16, 2070);
-    k = k << 12 | clampTo(std::lround(std::floor(s.y / grain.pixels)), -16, 2070);
-    k = k << 7 | clampTo(std::lround(s.vx * grain.speedSteps), -60, 60);
-    k = k << 6 | clampTo(std::lround(s.vy * grain.speedSteps / 2.0f), -30, 30);
-    k = k << 2 | clampTo(s.direction, -1, 1);
-    k = k << 3 | clampTo(s.airJumps, -1, 6);
-    k = k << 1 | std::uint64_t(s.state == Damaged);
-    k = k << 2 | clampTo(s.state == Damaged ? s.stateTimer / 16 : 0, 0, 3);
-    k = k << 2 | clampTo(s.life / 400, 0, 3);
+    k = k << 12 | clampTo(std::lround(std::floor(s.player.position.x / grain.pixels)), -16, 2070);
+    k = k << 12 | clampTo(std::lround(std::floor(s.player.position.y / grain.pixels)), -16, 2070);
+    k = k << 7 | clampTo(std::lround(s.player.velocity.x * grain.speedSteps), -60, 60);
+    k = k << 6 | clampTo(std::lround(s.player.velocity.y * grain.speedSteps / 2.0f), -30, 30);
+    k = k << 2 | clampTo(s.player.direction, -1, 1);
+    k = k << 3 | clampTo(s.player.airJumps, -1, 6);
+    k = k << 1 | std::uint64_t(s.player.state == Damaged);
+    k = k << 2 | clampTo(s.player.state == Damaged ? s.player.stateTimer / 16 : 0, 0, 3);
+    k = k << 2 | clampTo(s.player.life / 400, 0, 3);
     k = k << 1 | std::uint64_t((s.previousKeys & KeyJump) != 0);
     return k;
 }
@@ -262,8 +263,8 @@ public:
         open.push({kGreed * h0, h0, order++, 0});
         out.nearest = h0;
         out.fromStart = h0;
-        out.nearestX = start.x;
-        out.nearestY = start.y;
+        out.nearestX = start.player.position.x;
+        out.nearestY = start.player.position.y;
 
         while (!open.empty() && out.expansions < budget) {
             const int at = open.top().node;
@@ -280,9 +281,9 @@ public:
 
             std::vector<Action> actions;
             std::vector<Keys> directions = {0};
-            if (here.direction != -1)
+            if (here.player.direction != -1)
                 directions.push_back(KeyLeft);
-            if (here.direction != +1)
+            if (here.player.direction != +1)
                 directions.push_back(KeyRight);
             for (const Keys d : directions) {
                 actions.push_back({d, false, false, grain.stepFrames});
@@ -320,10 +321,10 @@ public:
                 const double h = estimate.at(child, p.onGround());
                 if (h < out.nearest) {
                     out.nearest = h;
-                    out.nearestX = child.x;
-                    out.nearestY = child.y;
+                    out.nearestX = child.player.position.x;
+                    out.nearestY = child.player.position.y;
                 }
-                const bool hit = child.life < here.life - used;  // healing adds 1 a frame
+                const bool hit = child.player.life < here.player.life - used;  // healing adds 1 a frame
                 const int childCost = cost + used + (hit ? kHitCost : 0);
                 nodes.push_back({child, at, action, used, childCost});
                 open.push({childCost + kGreed * h, h, order++, int(nodes.size() - 1)});

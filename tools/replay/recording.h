@@ -2,9 +2,9 @@
 // frame. Written by hand for tests and by route-finding tools, read by the
 // replay tool.
 //
-//   z  jump / confirm (the letter z, code 122)
-//   s  the space bar (32)
-//   L  left arrow (276)    R  right arrow (275)    D  down arrow (274)
+//   z  jump / confirm (the letter z)
+//   s  the space bar
+//   L  left arrow    R  right arrow    D  down arrow
 //   .  no key held
 //
 // Letters on one line are held together ("zR": jump while walking right).
@@ -13,6 +13,8 @@
 // and so is anything after a '#' on a frame line. Blanks around the keys and
 // a carriage return at the end of a line are ignored.
 #pragma once
+
+#include "yarn/yarn_keys.h"
 
 #include <cstdint>
 #include <string>
@@ -37,8 +39,8 @@ struct KeyCode {
     int code;
 };
 inline constexpr KeyCode kKeyCodes[] = {
-    {KeyJump, 'z', 122}, {KeySpace, 's', 32}, {KeyLeft, 'L', 276},
-    {KeyRight, 'R', 275}, {KeyDown, 'D', 274},
+    {KeyJump, 'z', YarnKeyZ}, {KeySpace, 's', YarnKeySpace}, {KeyLeft, 'L', YarnKeyLeft},
+    {KeyRight, 'R', YarnKeyRight}, {KeyDown, 'D', YarnKeyDown},
 };
 
 // A run longer than this many frames (about 55 hours of play) is refused, so

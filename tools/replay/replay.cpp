@@ -1,7 +1,8 @@
 #include "tools/replay/replay.h"
 
 #include "dir_ovir/flow/random.h"
-#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/game_config.h"
+#include "dir_ovir/flow/start.h"
 #include "dir_ovir/flow/scene.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/ending_main.h"
@@ -20,7 +21,6 @@ namespace replay {
 
 namespace {
 
-constexpr std::uint32_t kFramePeriodMs = 20;
 
 std::uint64_t fnv1a(std::uint64_t hash, const std::string& text)
 {
@@ -87,10 +87,10 @@ std::string soundEvent(const YarnSoundCall& call)
 // The trace line of one frame, without its line feed.
 std::string traceLine(std::size_t frame, std::uint8_t keys, const std::vector<std::string>& events)
 {
-    GameState* scene = currentSceneForTools();
-    std::string line = "{\"f\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(currentSceneCode())
+    GameState* scene = sceneMachine().current();
+    std::string line = "{\"f\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(sceneMachine().currentCode())
         + ",\"next\":" + std::to_string(scene ? scene->getNext() : 0) + ",\"in\":\"" + recordedKeysText(keys) + "\"";
-    switch (currentSceneCode()) {
+    switch (sceneMachine().currentCode()) {
     case SceneTitle: {
         const TitleMain& title = static_cast<const TitleMain&>(*scene);
         line += ",\"clock\":" + std::to_string(title.clock) + ",\"shake\":[" + std::to_string(title.shakeX) + ","
@@ -107,9 +107,9 @@ std::string traceLine(std::size_t frame, std::uint8_t keys, const std::vector<st
     }
     default: break;
     }
-    if (currentSceneCode() == ScenePlay) {
+    if (sceneMachine().currentCode() == ScenePlay) {
         const GameMain& game = static_cast<const GameMain&>(*scene);
-        const Player& p = game.player;
+        const PlayerMotion& p = game.player.motion();
         line += ",\"x\":" + jsonFloat(p.position.x) + ",\"y\":" + jsonFloat(p.position.y)
             + ",\"vx\":" + jsonFloat(p.velocity.x) + ",\"vy\":" + jsonFloat(p.velocity.y)
             + ",\"state\":" + std::to_string(p.state) + ",\"life\":" + std::to_string(p.life)
@@ -119,7 +119,7 @@ std::string traceLine(std::size_t frame, std::uint8_t keys, const std::vector<st
             + jsonFloat(game.view.position.y) + "]";
     }
     // The run's record, which the ending shows too.
-    if (const PlayerData* data = runPlayerDataForTools()) {
+    if (const PlayerData* data = sceneMachine().playerData()) {
         line += ",\"items\":" + jsonList(itemsHeld(*data)) + ",\"extraJumps\":" + std::to_string(data->extraJumps)
             + ",\"playSeconds\":" + std::to_string(data->playSeconds);
     }
@@ -168,26 +168,22 @@ std::string summaryLine(const ReplaySummary& s)
 
 ReplaySummary runReplay(const ReplayOptions& options)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-
     ReplaySession session;
     YarnManualInput input;
     YarnManualClock clock;
     std::vector<std::string> events;
 
-    Yarn_init("Quorvix 2007", 320, 240, false);
-    loadResources();
+    startGame(kToolStart);
     seedRandom(kReplaySeed);
     Yarn_setInputSource(&input);
     if (!options.paced)
         Yarn_setClock(&clock);
     Yarn_setSoundObserver([&events](const YarnSoundCall& call) { events.push_back(soundEvent(call)); });
     if (!options.mapFile.empty())
-        setPlayMapForTools(options.mapFile);
+        sceneMachine().setPlayMap(options.mapFile);
     // Whatever the play scene's start plays belongs to frame 0.
     if (options.fromPlay)
-        startSceneForTools(ScenePlay);
+        sceneMachine().start(ScenePlay);
 
     ReplaySummary summary;
     std::uint64_t digest = kFnvOffset;
@@ -198,7 +194,7 @@ ReplaySummary runReplay(const ReplayOptions& options)
         // With the manual clock the wait only samples the input; pushes come
         // from the real tables (held now, not held at the sampling before).
         Yarn_wait(kFramePeriodMs);
-        stepSceneForTools(options.draw);
+        sceneMachine().step(options.draw);
         if (options.draw)
             Yarn_flip();
 
@@ -220,9 +216,9 @@ ReplaySummary runReplay(const ReplayOptions& options)
     }
 
     summary.frames = options.frames;
-    summary.scene = currentSceneCode();
+    summary.scene = sceneMachine().currentCode();
     summary.digest = digest;
-    if (const PlayerData* data = runPlayerDataForTools()) {
+    if (const PlayerData* data = sceneMachine().playerData()) {
         summary.items = itemsHeld(*data);
         summary.extraJumps = data->extraJumps;
         summary.itemCount = data->itemCount();

@@ -2,6 +2,7 @@
 
 #include "tools/soundgen/source_text.h"
 #include "tools/soundgen/synth.h"
+#include "tools/soundgen/wav_file.h"
 
 #include <vorbis/vorbisenc.h>
 
@@ -16,18 +17,6 @@ namespace {
 double toDb(double level)
 {
     return level > 0.0 ? 20.0 * std::log10(level) : -200.0;
-}
-
-void put16(std::string& s, unsigned v)
-{
-    s.push_back(char(v & 0xFF));
-    s.push_back(char((v >> 8) & 0xFF));
-}
-
-void put32(std::string& s, std::uint32_t v)
-{
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
 }
 
 void writeBytes(const std::string& path, const std::string& bytes)
@@ -73,26 +62,13 @@ void normalise(std::vector<float>& samples, double peakDb)
 
 void writeWav(const std::string& path, const std::vector<float>& mono)
 {
-    std::string data;
-    data.reserve(mono.size() * 2);
+    std::vector<std::int16_t> samples;
+    samples.reserve(mono.size());
     for (const float v : mono) {
         const double clamped = std::max(-1.0, std::min(1.0, double(v)));
-        put16(data, unsigned(std::int16_t(std::lround(clamped * 32767.0))) & 0xFFFF);
+        samples.push_back(std::int16_t(std::lround(clamped * 32767.0)));
     }
-    std::string s = "RIFF";
-    put32(s, std::uint32_t(36 + data.size()));
-    s += "WAVEfmt ";
-    put32(s, 16);
-    put16(s, 1);  // PCM
-    put16(s, 1);  // one channel
-    put32(s, kRate);
-    put32(s, kRate * 2);
-    put16(s, 2);   // bytes per frame
-    put16(s, 16);  // bits per sample
-    s += "data";
-    put32(s, std::uint32_t(data.size()));
-    s += data;
-    writeBytes(path, s);
+    writeBytes(path, wav_file::pcm16(samples, 1, kRate));
 }
 
 void writeOgg(const std::string& path, const std::vector<float>& stereo, double quality,

@@ -7,9 +7,10 @@
 namespace {
 
 constexpr const char* kIconFile = "resource/yarn.bmp";
-// SDL_SRCCOLORKEY | SDL_RLEACCEL, and SDL_SRCALPHA.
-constexpr Uint32 kColourKeyFlags = 0x5000;
-constexpr Uint32 kAlphaFlag = 0x10000;
+// Every colour key, of pictures and glyphs alike, is set with run-length
+// acceleration: the key colour's runs are skipped when a blit copies.
+constexpr Uint32 kColourKeyFlags = SDL_SRCCOLORKEY | SDL_RLEACCEL;
+constexpr Uint32 kAlphaFlag = SDL_SRCALPHA;
 
 int videoWidth = 0;
 int videoHeight = 0;
@@ -97,9 +98,9 @@ void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha)
     SDL_SetAlpha(picture, kAlphaFlag, alpha);
 }
 
-void delay(std::uint32_t ms)
+void waitStep(std::uint32_t)
 {
-    SDL_Delay(ms);
+    SDL_Delay(1);
 }
 
 }  // namespace yarn_platform

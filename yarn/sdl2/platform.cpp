@@ -57,21 +57,26 @@ EM_JS(void, yarn_download, (const char* file), {
     setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
 });
 
-// Sleeps ms milliseconds and resumes the game (ASYNCIFY). A browser holds a
-// timer started from inside another timer's callback, deeply nested, to 4 ms
-// or more, and the frame loop always runs inside such callbacks: 1 ms steps
-// would overshoot the frame's end by up to 4 ms. A timer started from a
-// message task is not nested, so each step starts its timer from one.
-EM_JS(void, yarn_sleep, (int ms), {
+// One step of the frame wait, resumed through ASYNCIFY. A browser's timers
+// are coarse for this: one started from inside another timer's callback
+// (where the frame loop always runs) is held to 4 ms or more, and even an
+// unheld 1 ms timer often wakes a millisecond late, so 1 ms steps would end
+// many frames a tick late. Far from the frame's end the step sleeps on one
+// timer until 2 ms before it, started from a message task so that it is not
+// held; in the last 2 ms it only yields to the page (a message task, a few
+// microseconds), so the wait ends in the very millisecond the frame ends.
+EM_JS(void, yarn_wait_step, (int remainingMs), {
     Asyncify.handleSleep(function(wakeUp) {
         if (typeof MessageChannel === 'undefined') {
-            setTimeout(wakeUp, ms);
+            setTimeout(wakeUp, 1);
             return;
         }
-        if (!Module['yarnSleepChannel'])
-            Module['yarnSleepChannel'] = new MessageChannel();
-        var channel = Module['yarnSleepChannel'];
-        channel.port1.onmessage = function() { setTimeout(wakeUp, ms); };
+        if (!Module['yarnWaitChannel'])
+            Module['yarnWaitChannel'] = new MessageChannel();
+        var channel = Module['yarnWaitChannel'];
+        channel.port1.onmessage = remainingMs > 2
+            ? function() { setTimeout(wakeUp, remainingMs - 2); }
+            : function() { wakeUp(); };
         channel.port2.postMessage(0);
     });
 });
@@ -152,8 +157,11 @@ bool keyDown(int code)
 
 void setColourKey(SDL_Surface* picture, std::uint32_t key)
 {
+    // No run-length encoding here: SDL2 clips an encoded picture by walking
+    // its runs from the top line, which for the tile and message sheets costs
+    // more in WebAssembly than the copies themselves. The pixels copied are
+    // the same either way.
     SDL_SetColorKey(picture, SDL_TRUE, key);
-    SDL_SetSurfaceRLE(picture, 1);
 }
 
 void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha)
@@ -162,9 +170,9 @@ void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha)
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
 }
 
-void delay(std::uint32_t ms)
+void waitStep(std::uint32_t remainingMs)
 {
-    yarn_sleep(int(ms));
+    yarn_wait_step(int(remainingMs));
 }
 
 }  // namespace yarn_platform

@@ -1,0 +1,86 @@
+// Where each picture lies in the three sheets, and where the game puts what
+// it writes over them. artgen draws the sheets to this layout, the game copies
+// from it, and the sheet test checks every region of it in the shipped files.
+#pragma once
+
+#include "dir_ovir/flow/game_config.h"
+#include "dir_ovir/world/field.h"
+
+struct SheetRect {
+    int x, y, w, h;
+};
+struct SheetPoint {
+    int x, y;
+};
+
+// ---- resource/image/field.bmp: one column per tile code, one row per frame --
+
+namespace field_sheet {
+constexpr int kCodes = kTileCodeCount;
+constexpr int kFrames = 4;
+constexpr int kWidth = kCellSize * kCodes;
+constexpr int kHeight = kCellSize * kFrames;
+// Animation frame `frame` of the tile with this code.
+constexpr SheetRect tile(int code, int frame = 0)
+{
+    return {kCellSize * code, kCellSize * frame, kCellSize, kCellSize};
+}
+}  // namespace field_sheet
+
+// ---- resource/image/tuk.bmp: the character, the hearts, the item markers ----
+
+namespace tuk_sheet {
+constexpr int kCell = 16;
+constexpr int kWidth = 96;
+constexpr int kHeight = 32;
+constexpr int kWalkFrames = 2;
+constexpr int kDeadFrames = 4;
+// Walking frame `frame`: the top row faces left, the row under it right.
+constexpr SheetRect walking(bool facingRight, int frame)
+{
+    return {kCell * frame, facingRight ? kCell : 0, kCell, kCell};
+}
+// The dead body, turned a quarter turn more in each frame, after the walking
+// frames of the top row.
+constexpr SheetRect dead(int frame)
+{
+    return {kCell * (kWalkFrames + frame), 0, kCell, kCell};
+}
+constexpr SheetRect kFullHeart{48, 16, kCell, kCell};
+constexpr SheetRect kEmptyHeart{64, 16, kCell, kCell};
+constexpr SheetRect kMarkerOpen{80, 16, 4, 8};   // an item not taken yet
+constexpr SheetRect kMarkerTaken{84, 16, 4, 8};  // an item taken
+}  // namespace tuk_sheet
+
+// ---- resource/image/msg.bmp: words and panels, in two columns -------------
+
+namespace msg_sheet {
+constexpr int kColumn = 256;
+constexpr int kWidth = 2 * kColumn;
+constexpr int kHeight = 1920;
+// Left column, top to bottom.
+constexpr SheetRect kTitle{0, 0, kColumn, 64};
+constexpr SheetRect kPressLine{0, kTitle.y + kTitle.h, kColumn, 32};
+constexpr SheetRect kReadyBanner{0, kPressLine.y + kPressLine.h, kColumn, 32};
+constexpr SheetRect kDeathBanner{0, kReadyBanner.y + kReadyBanner.h, kColumn, 32};
+constexpr SheetRect kOpeningStrip{0, kDeathBanner.y + kDeathBanner.h, kColumn, 416};
+constexpr SheetRect kEndingStrip{0, kOpeningStrip.y + kOpeningStrip.h, kColumn, 1088};
+constexpr SheetRect kResultPanel{0, kEndingStrip.y + kEndingStrip.h, kColumn, 160};
+// Where the game writes the item count and the seconds, from the panel's
+// top-left corner; artgen puts the fields and their labels around them.
+constexpr SheetPoint kResultCountPen{103, 67};
+constexpr SheetPoint kResultTimePen{121, 106};
+// Right column: the message of each item, by its tile code.
+constexpr int kMessageHeight = 96;
+constexpr SheetRect itemMessage(int code)
+{
+    return {kColumn, kMessageHeight * (code - kItemCodeFirst), kColumn, kMessageHeight};
+}
+}  // namespace msg_sheet
+
+// A strip that rises from the bottom of the window has passed once it has
+// risen by the window height plus its own height.
+constexpr int stripLastRow(const SheetRect& strip)
+{
+    return kWindowHeight + strip.h;
+}
