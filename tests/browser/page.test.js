@@ -78,6 +78,7 @@ async function holdPad(page, button, axisX, frames) {
   await page.evaluate((b, x) => window.standInPad.set(b, x), button, axisX);
   await waitFrames(page, now + frames);
   await page.evaluate(() => window.standInPad.set(-1, 0));
+  await waitFrames(page, now + frames + 2);
 }
 
 const CONTROLS = [
@@ -106,7 +107,7 @@ for (const controls of CONTROLS) {
       await waitFrames(page, (await pageState(page)).frames + 60);
       await controls.right(page);
       const moved = scrollFrom(start, await readCanvas(page));
-      assert.ok(moved.share > 0.9 && moved.dx > 8 && moved.dy === 0,
+      assert.ok(moved.share > 0.95 && moved.dx > 8 && moved.dy === 0,
         `the view should follow the character to the right: ${JSON.stringify(moved)}`);
       await page.close();
     });
@@ -156,7 +157,7 @@ test('F9 puts the canvas in full screen and back; F10 hides and shows the cursor
       const canvas = document.getElementById('canvas');
       return (document.fullscreenElement === canvas) === want[0] && canvas.getBoundingClientRect().width === want[1]
         && getComputedStyle(canvas).cursor === want[2];
-    }, {}, expected).catch(() => {});
+    }, { timeout: 10000 }, expected).catch(() => {});
     assert.deepEqual(await look(), expected, `step ${i + 1}: ${key}`);
   }
   await page.close();

@@ -91,13 +91,16 @@ async function waitFrames(page, n) {
     throw new Error(`the run ended after ${state.frames} frames: ${state.lastLine}\n${page.log.join('\n')}`);
 }
 
-// Holds KEY down while the game shows FRAMES frames: long enough to be
-// sampled by the game's once-a-frame reading of the keyboard.
+// Holds KEY down while the game shows FRAMES frames, then lets it go for two
+// more: the game reads the keyboard once a frame, so a press is seen only
+// when it lasts over a reading, and a next press only after a reading that
+// found the key up.
 async function holdKey(page, key, frames) {
   const { frames: now } = await pageState(page);
   await page.keyboard.down(key);
   await waitFrames(page, now + frames);
   await page.keyboard.up(key);
+  await waitFrames(page, now + frames + 2);
 }
 
 async function pressKey(page, key) {

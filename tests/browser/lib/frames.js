@@ -36,12 +36,13 @@ function isOpening(frame) {
   return true;
 }
 
-// How far the picture has scrolled from REFERENCE: the shift (dx, dy) with
-// frame(x, y) = reference(x + dx, y + dy) for most pixels, searched over
-// dx in -range..range and dy in -8..8, leaving out the display at the top and
-// the character in the middle. Gives { dx, dy, share } with the share of
-// compared pixels that agree at that shift.
+// How far the picture of play has scrolled from REFERENCE: the shift
+// (dx, dy) with frame(x, y) = reference(x + dx, y + dy) for most pixels,
+// searched over dx in -range..range and dy in -8..8, leaving out the display
+// at the top, the character in the middle and the place of the READY banner.
+// Gives { dx, dy, share } with the share of compared pixels that agree.
 function scrollFrom(reference, frame, range = 64) {
+  const [bannerX, bannerY, bannerW, bannerH] = READY_BANNER;
   let best = { dx: 0, dy: 0, share: -1 };
   const { width, height } = frame;
   for (let dy = -8; dy <= 8; dy++) {
@@ -54,6 +55,7 @@ function scrollFrom(reference, frame, range = 64) {
         for (let x = 0; x < width; x += 2) {
           const rx = x + dx;
           if (rx < 0 || rx >= width || (x >= 136 && x < 184 && y >= 100 && y < 150)) continue;
+          if (rx >= bannerX && rx < bannerX + bannerW && ry >= bannerY && ry < bannerY + bannerH) continue;
           const a = (y * width + x) * 3;
           const b = (ry * width + rx) * 3;
           compared++;
