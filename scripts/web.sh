@@ -29,7 +29,7 @@ build() {
     target=${rest%%:*}
     exceptions=${rest#*:}
     emcmake cmake -S "$top" -B "$out/$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DQUORVIX_WEB_LIBS="$out/libs" -DQUORVIX_WEB_EXCEPTIONS="$exceptions" \
+      -DQUORVIX_WEB_LIBS="$out/libs" -DQUORVIX_WEB_EXCEPTIONS="$exceptions" -DQUORVIX_WERROR=ON \
       >"$out/$dir.log" 2>&1 || { cat "$out/$dir.log" >&2; exit 1; }
     cmake --build "$out/$dir" -j "$jobs" --target "$target"
     cp "$out/$dir/$target.js" "$out/$dir/$target.wasm" "$out/"

@@ -8,6 +8,7 @@
 # left as it is.
 set -eu
 
+here=$(cd "$(dirname "$0")" && pwd)
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 prefix="$out/libs"
 sdl_version=2.26.5
@@ -69,9 +70,15 @@ jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 
 echo "web libs: building SDL2 $sdl_version"
-emcmake cmake -S "$sdl_src" -B "$out/sdl2-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The configure checks' results come from sdl2-checks.cmake when it is there.
+seed=""
+[ -f "$here/sdl2-checks.cmake" ] && seed="-C$here/sdl2-checks.cmake"
+emcmake cmake $seed -S "$sdl_src" -B "$out/sdl2-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   >"$out/sdl2-build.log" 2>&1 || { tail -n 40 "$out/sdl2-build.log" >&2; exit 1; }
+sed -n '1,5p' "$here/sdl2-checks.cmake" 2>/dev/null >"$out/sdl2-checks.cmake" || true
+grep -E '^(HAVE_[A-Za-z0-9_]*|STDC_HEADERS|LIBC_IS_[A-Za-z0-9_]*):INTERNAL=' "$out/sdl2-build/CMakeCache.txt" |
+  sed 's/^\([^:]*\):INTERNAL=\(.*\)$/set(\1 "\2" CACHE INTERNAL "")/' >>"$out/sdl2-checks.cmake"
 cmake --build "$out/sdl2-build" -j "$jobs" >>"$out/sdl2-build.log" 2>&1 &&
   cmake --install "$out/sdl2-build" >>"$out/sdl2-build.log" 2>&1 ||
   { tail -n 40 "$out/sdl2-build.log" >&2; exit 1; }

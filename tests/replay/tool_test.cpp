@@ -2,6 +2,7 @@
 // failures and what it writes.
 #include "tests/replay/harness.h"
 #include "tests/support/fixture.h"
+#include "tools/replay/options.h"
 #include "tools/replay/recording.h"
 
 #include <SDL.h>
@@ -95,6 +96,8 @@ TEST(ReplayTool, RefusesBadOptionsAndInputWithOneLineAndStatus2)
         {{"--input", "good.rec", "--shot", "2:late.bmp"}, "--shot frame 2 is out of range: the run has 2 frames"},
         {{"--frames", "5", "--shot", "frame.bmp"}, "--shot takes K:FILE.bmp, not frame.bmp"},
         {{"--frames", "5", "--shot", "1:a.bmp", "--no-draw"}, "--shot needs the frames drawn"},
+        // Holding a frame is for the page's paced session only.
+        {{"--frames", "5", "--hold", "2"}, "unknown option --hold"},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.args);
@@ -102,6 +105,35 @@ TEST(ReplayTool, RefusesBadOptionsAndInputWithOneLineAndStatus2)
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_EQ(splitLines(run.errors).size(), 1u) << run.errors;
         EXPECT_EQ(run.trace, "");
+    }
+}
+
+// The page's session reads the tool's options plus --hold K.
+TEST(ReplayOptions, HoldIsAFrameOfTheRunThatIsDrawn)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // "" when the options are accepted
+    } cases[] = {
+        {{"--frames", "5", "--hold", "4"}, ""},
+        {{"--frames", "5", "--hold", "5"}, "--hold frame 5 is out of range: the run has 5 frames"},
+        {{"--frames", "5", "--hold", "x"}, "--hold is not a frame number: x"},
+        {{"--frames", "5", "--hold", "1", "--no-draw"}, "--hold needs the frames drawn: drop --no-draw"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"quorvix"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        try {
+            const replay::ReplayOptions options = replay::parseArguments(int(argv.size()), argv.data(), true);
+            EXPECT_STREQ(c.error, "");
+            EXPECT_TRUE(options.holdGiven);
+            EXPECT_EQ(options.hold, 4u);
+        } catch (const replay::UsageError& error) {
+            EXPECT_EQ(error.text, c.error);
+        }
     }
 }
 
