@@ -26,6 +26,7 @@
     state: 'loading',     // loading, running, ended, failed
     runs: 0,              // runs started, the first one included
     frames: 0,            // frames shown in this run
+    dataLoadedAt: null,   // performance.now() when quorvix.data was in
     firstFrameAt: null,   // performance.now() of the first frame of the first run
     frameTimes: [],       // performance.now() of the latest frames of this run
     held: null,           // the frame a test recording stopped at
@@ -145,8 +146,10 @@
     return bytes;
   }
 
+  // A server that compresses the file sends the compressed length, which the
+  // unpacked bytes outgrow: the bar then shows no total.
   function showProgress(received, total) {
-    if (total > 0) {
+    if (total > 0 && received <= total) {
       progress.max = total;
       progress.value = Math.min(received, total);
       progressText.textContent = `Loading the game: ${megabytes(received)} of ${megabytes(total)} MB`;
@@ -308,7 +311,10 @@
       return;
     }
     const files = loadFiles();
-    files.then(() => show(loader, false), (error) => fail(error.message));
+    files.then(() => {
+      page.dataLoadedAt = performance.now();
+      show(loader, false);
+    }, (error) => fail(error.message));
     try {
       await loadScript('quorvix.js');
     } catch (error) {

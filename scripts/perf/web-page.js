@@ -21,9 +21,10 @@ const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(so
 async function firstFrame(session) {
   const page = await openPage(session);
   await waitFrames(page, 1);
-  const { firstFrameAt } = await pageState(page);
+  const times = await page.evaluate(() => ({ data: window.quorvixPage.dataLoadedAt,
+    frame: window.quorvixPage.firstFrameAt }));
   await page.close();
-  return firstFrameAt;
+  return times;
 }
 
 // Title, opening skipped, then play: walking right and jumping now and then.
@@ -65,8 +66,10 @@ async function play(session) {
       console.log(`  ${run.frames} ${run.fps.toFixed(3)} ${run.p50.toFixed(3)} / ${run.p99.toFixed(3)} / ${run.max.toFixed(3)}`);
     console.log(`median of ${runs} runs of ${seconds} s: ${median(plays.map((r) => r.fps)).toFixed(3)} frames per second,`
       + ` |dev| p50 ${median(plays.map((r) => r.p50)).toFixed(3)} ms, p99 ${median(plays.map((r) => r.p99)).toFixed(3)} ms`);
-    console.log(`page load to first frame, median of ${starts.length}: ${median(starts).toFixed(1)} ms`
-      + ` (${Math.min(...starts).toFixed(1)} to ${Math.max(...starts).toFixed(1)})`);
+    const frames = starts.map((t) => t.frame);
+    console.log(`page load to first frame, median of ${starts.length}: ${median(frames).toFixed(1)} ms`
+      + ` (${Math.min(...frames).toFixed(1)} to ${Math.max(...frames).toFixed(1)});`
+      + ` quorvix.data in at ${median(starts.map((t) => t.data)).toFixed(1)} ms`);
   } finally {
     await session.close();
   }

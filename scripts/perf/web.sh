@@ -68,7 +68,7 @@ node "$top/scripts/perf/web-page.js" "$web" "$seconds" "$runs" "$top/docs/screen
 echo "== the native game under Xvfb, in the same run"
 if [ -e "$build/bench/flip_stamps.so" ]; then
   "$top/scripts/perf/pacing.sh" "$build" "$seconds" 1 | sed -n '/^median/,/exec to first/p'
-  "$top/scripts/perf/startup.sh" "$build" 5 | tail -n 3
+  "$top/scripts/perf/startup.sh" "$build" 5 | sed -n '/^exec to first frame/,/^$/p'
 else
   echo "(no bench programs in $build: build with the bench folder for the native figures)"
 fi
