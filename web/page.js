@@ -113,7 +113,7 @@
   // --- Loading. ------------------------------------------------------------
 
   function megabytes(bytes) {
-    return (bytes / 1048576).toFixed(1);
+    return (bytes / 1e6).toFixed(1);
   }
 
   async function fetchBytes(url, onProgress) {
@@ -230,7 +230,6 @@
     page.lastLine = null;
     page.state = 'running';
     show(ending, false);
-    show(quitButton, true);
 
     // The media layer looks the canvas up by this id; every run gets a new one.
     const canvas = document.createElement('canvas');
@@ -276,6 +275,7 @@
         const now = performance.now();
         if (page.module !== module) return;
         page.frames = n;
+        if (n === 1) show(quitButton, true);
         if (page.firstFrameAt === null) page.firstFrameAt = now;
         page.frameTimes.push(now);
         if (page.frameTimes.length > RECENT_FRAMES) page.frameTimes.splice(0, RECENT_FRAMES / 2);

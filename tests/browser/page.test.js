@@ -41,6 +41,10 @@ test('the page loads into the title, drawn as the golden title frame, and a key 
   const difference = firstDifference(golden('title'), await readCanvas(page), [TITLE_SHAKE]);
   assert.equal(difference, null, difference && `title: ${describeDifference(difference)}`);
   assert.equal(await page.title(), 'Quorvix 2007');
+  // The progress bar counted the whole data file against its length, and is gone.
+  const size = fs.statSync(path.join(WEB, 'quorvix.data')).size;
+  assert.deepEqual(await page.$eval('#loader', (loader) => [loader.hidden, loader.querySelector('progress').max,
+    loader.querySelector('progress').value]), [true, size, size]);
   const soundLine = () => page.$eval('#sound-line', (line) => (line.hidden ? '' : line.textContent));
   assert.match(await soundLine(), /first click or key press/);
   await pressKey(page, 'ArrowUp');
