@@ -253,10 +253,9 @@
         console.warn(text);
         if (text !== '') lastErr = text;
       },
-      // The game reads resource/... relative to "/", where run.log and
-      // screenshot.bmp are written too.
-      // The game waits for its files; the data may still be downloading while
-      // the module compiles.
+      // The module compiles while the data may still be downloading, and
+      // starts the game once its files are in. The game reads resource/...
+      // relative to "/", where run.log and screenshot.bmp are written too.
       preRun: [() => {
         module.addRunDependency('quorvix-data');
         files.then((entries) => {
