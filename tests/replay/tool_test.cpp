@@ -4,9 +4,16 @@
 #include "tests/support/fixture.h"
 #include "tools/replay/options.h"
 #include "tools/replay/recording.h"
+#include "tools/replay/replay.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 using namespace replay_test;
 using testing_support::ScratchDir;
@@ -106,6 +113,41 @@ TEST(ReplayTool, RefusesBadOptionsAndInputWithOneLineAndStatus2)
         EXPECT_EQ(splitLines(run.errors).size(), 1u) << run.errors;
         EXPECT_EQ(run.trace, "");
     }
+}
+
+// The trace's float text, worked out without a long double parse, must be
+// the text of the plain rule: the fewest digits from 6 up that strtof reads
+// back as the same float.
+TEST(ShortestFloat, IsTheFewestDigitsThatReadBackExactly)
+{
+    const auto plain = [](float value) {
+        char text[32];
+        for (int digits = 6; digits <= 9; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+            if (std::strtof(text, nullptr) == value)
+                break;
+        }
+        return std::string(text);
+    };
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -2.5f, 0.1f, 0.3f, 1200.0f, 16777216.0f,
+                                 123456.789f, 1e-7f, 9.99999e-5f, 3.4028235e38f, 1.17549435e-38f,
+                                 1e-45f, 1e22f, 1e23f, 2047.9999f, 97.29529f, 1.7881894f};
+    for (const float v : std::vector<float>(values)) {
+        values.push_back(std::nextafterf(v, INFINITY));
+        values.push_back(std::nextafterf(v, -INFINITY));
+    }
+    std::mt19937 random(17);
+    for (int i = 0; i < 50000; ++i) {
+        // Any finite float, and many in the range of world coordinates.
+        std::uint32_t bits = random();
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            values.push_back(v);
+        values.push_back(float(random() % 4096000) / 1000.0f - 2048.0f);
+    }
+    for (const float v : values)
+        ASSERT_EQ(replay::shortestFloat(v), plain(v)) << "bits of " << plain(v);
 }
 
 // The page's session reads the tool's options plus --hold K.

@@ -13,7 +13,9 @@
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -49,6 +51,56 @@ std::string jsonString(const std::string& text)
         }
     }
     return out + "\"";
+}
+
+// Whether the decimal text (as %g writes it) reads back as exactly value.
+// The plain way, strtof, parses through a long double, which WebAssembly
+// computes in software at a cost above the rest of a replayed frame. So the
+// text's value is worked out in double arithmetic (exact but for one last
+// rounding) and compared with the two midpoints to the neighbouring floats;
+// only a text within a hair of a midpoint goes to strtof.
+bool readsBackAs(const char* text, float value)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool point = false;
+    for (; *p; ++p) {
+        if (*p == '.') {
+            point = true;
+        } else if (*p >= '0' && *p <= '9') {
+            if (++digits > 17)
+                return std::strtof(text, nullptr) == value;
+            mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+            if (point)
+                --exponent;
+        } else {
+            break;
+        }
+    }
+    if (*p == 'e')
+        exponent += std::atoi(p + 1);
+    if (!std::isfinite(value) || value == 0 || exponent < -22 || exponent > 22 || mantissa > (1ULL << 53))
+        return std::strtof(text, nullptr) == value;
+
+    // Exact: an integer below 2^53 and a power of ten up to 1e22 are doubles,
+    // so the one product or quotient is rounded once, by at most 2^-53 of it.
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double read = exponent >= 0 ? double(mantissa) * kTens[exponent] : double(mantissa) / kTens[-exponent];
+    if (negative)
+        read = -read;
+    const double below = (double(value) + double(std::nextafterf(value, -INFINITY))) / 2;
+    const double above = (double(value) + double(std::nextafterf(value, INFINITY))) / 2;
+    const double hair = std::fabs(read) * 0x1p-50;
+    if (std::fabs(read - below) <= hair || std::fabs(read - above) <= hair)
+        return std::strtof(text, nullptr) == value;
+    return read > below && read < above;
 }
 
 std::string jsonFloat(float value)
@@ -151,7 +203,7 @@ std::string shortestFloat(float value)
     // From 6 digits up, so that world coordinates read as "1200", not "1.2e+03".
     for (int digits = 6; digits <= 9; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, double(value));
-        if (std::strtof(text, nullptr) == value)
+        if (readsBackAs(text, value))
             break;
     }
     return text;
