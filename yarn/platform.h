@@ -11,10 +11,16 @@
 
 namespace yarn_platform {
 
-// Opens the window with its caption and icon (a missing icon file is no
-// error) and returns the surface every draw targets. Raises
-// "Yarn_init: Couldn't set video mode" when there is none.
+// Opens the window with its caption and returns the surface every draw
+// targets. Raises "Yarn_init: Couldn't set video mode" when there is none.
 SDL_Surface* openWindow(std::string_view caption, int width, int height, bool fullScreen);
+
+// Gives the window its icon.
+void setIcon(SDL_Surface* icon);
+
+// Makes what toggleFullScreen needs to keep the picture while the video mode
+// changes. Raises "Yarn_init: Couldn't set video mode" when it cannot.
+void keepPictureThroughModeChanges(SDL_Surface* screen);
 
 // Shows the frame drawn on the screen surface.
 void flip(SDL_Surface* screen);

@@ -24,6 +24,7 @@ using yarn_detail::screen;
 
 namespace {
 
+constexpr const char* kIconFile = "resource/yarn.bmp";
 constexpr const char* kScreenshotFile = "screenshot.bmp";
 // Waits longer than this are taken for a clock that went backwards.
 constexpr std::uint32_t kLongestWaitMs = 9999;
@@ -89,6 +90,14 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL");
 
     screen = yarn_platform::openWindow(caption, width, height, fullScreen);
+
+    // A missing or unreadable icon leaves the platform's default icon.
+    if (SDL_Surface* icon = SDL_LoadBMP(kIconFile)) {
+        yarn_platform::setIcon(icon);
+        SDL_FreeSurface(icon);
+    }
+
+    yarn_platform::keepPictureThroughModeChanges(screen);
 
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0)
         throw YarnFailure(std::string("Yarn_init: ") + SDL_GetError());

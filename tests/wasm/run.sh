@@ -111,5 +111,5 @@ while read -r name frame options; do
   fi
 done <"$golden/frames.txt"
 
-echo "wasm replay: $passed passed, $failed failed"
+echo "wasm: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr const char* kIconFile = "resource/yarn.bmp";
 // Every colour key, of pictures and glyphs alike, is set with run-length
 // acceleration: the key colour's runs are skipped when a blit copies.
 constexpr Uint32 kColourKeyFlags = SDL_SRCCOLORKEY | SDL_RLEACCEL;
@@ -38,17 +37,19 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool fu
 
     const std::string title(caption);
     SDL_WM_SetCaption(title.c_str(), nullptr);
+    return screen;
+}
 
-    // A missing or unreadable icon leaves the platform's default icon.
-    if (SDL_Surface* icon = SDL_LoadBMP(kIconFile)) {
-        SDL_WM_SetIcon(icon, nullptr);
-        SDL_FreeSurface(icon);
-    }
+void setIcon(SDL_Surface* icon)
+{
+    SDL_WM_SetIcon(icon, nullptr);
+}
 
+void keepPictureThroughModeChanges(SDL_Surface* screen)
+{
     scratch = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
     if (!scratch)
         throw YarnFailure("Yarn_init: Couldn't set video mode");
-    return screen;
 }
 
 void flip(SDL_Surface* screen)

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kIconFile = "resource/yarn.bmp";
-
 SDL_Window* window = nullptr;
 int flips = 0;
 
@@ -100,18 +98,21 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool)
     if (!window)
         throw YarnFailure("Yarn_init: Couldn't set video mode");
 
-    // A missing or unreadable icon leaves the platform's default icon.
-    if (SDL_Surface* icon = SDL_LoadBMP(kIconFile)) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
-
     SDL_Surface* screen =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!screen)
         throw YarnFailure("Yarn_init: Couldn't set video mode");
     return screen;
 }
+
+void setIcon(SDL_Surface* icon)
+{
+    SDL_SetWindowIcon(window, icon);
+}
+
+// The game's surface is the page's, whatever the Fullscreen API does to the
+// canvas: there is no video mode to change.
+void keepPictureThroughModeChanges(SDL_Surface*) {}
 
 void flip(SDL_Surface* screen)
 {
