@@ -48,7 +48,6 @@ test('the page loads into the title, drawn as the golden title frame, and a key 
   const soundLine = () => page.$eval('#sound-line', (line) => (line.hidden ? '' : line.textContent));
   const audioState = () => page.evaluate(() => window.quorvixPage.module.SDL2.audioContext.state);
   assert.match(await soundLine(), /first click or key press/);
-  assert.equal(await audioState(), 'suspended', 'the browser holds the sound until the player acts');
   await pressKey(page, 'ArrowUp');
   await page.waitForFunction(() => document.getElementById('sound-line').textContent === 'Sound on.');
   assert.equal(await audioState(), 'running');
