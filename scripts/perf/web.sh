@@ -62,6 +62,7 @@ PY
 )
 
 echo "== the page in headless Chromium ($seconds s of play, $runs runs)"
+"$top/tests/browser/install.sh"
 mkdir -p "$top/docs/screenshots"
 node "$top/scripts/perf/web-page.js" "$web" "$seconds" "$runs" "$top/docs/screenshots/browser-play.png"
 

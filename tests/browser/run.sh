@@ -12,13 +12,8 @@ for f in index.html page.js tar.js quorvix.js quorvix.wasm quorvix.data; do
   [ -f "$web/$f" ] || { echo "$web/$f is missing: run scripts/web.sh build" >&2; exit 2; }
 done
 command -v chromium >/dev/null || { echo "chromium is missing: scripts/deps.sh web installs it" >&2; exit 2; }
+"$here/install.sh"
 cd "$here"
-# The lockfile decides every version; a second run skips the install when
-# nothing changed.
-if ! cmp -s package-lock.json node_modules/.installed-lock.json 2>/dev/null; then
-  npm ci --no-audit --no-fund --loglevel=error
-  cp package-lock.json node_modules/.installed-lock.json
-fi
 rm -rf failures
 export QUORVIX_WEB="$web"
 exec node --test tar.test.js page.test.js golden.test.js
