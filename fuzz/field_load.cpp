@@ -30,12 +30,17 @@ GameMain* game = nullptr;
     std::abort();
 }
 
+// The most bytes a map file can have: 128 rows of 128 tiles with CR LF.
+constexpr std::size_t kLargestMap = 128 * 130;
+
 // The grid the map rules give for these bytes; false when a line reaches past
-// the grid (the loader refuses such files).
+// the grid or the file is longer than any map (the loader refuses such files).
 bool expectedGrid(const std::uint8_t* bytes, std::size_t size, std::array<std::int32_t, 128 * 128>& grid,
                   int& rowsReached)
 {
     grid.fill(Empty);
+    if (size > kLargestMap)
+        return false;
     std::size_t row = 0;
     std::size_t start = 0;
     while (size > 0 && start <= size) {

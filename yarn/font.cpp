@@ -46,8 +46,11 @@ void loadFont()
         if (!yarn_detail::isGlyphFile(name))
             continue;
         const std::string path = std::string(kFontFolder) + "/" + name;
-        SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-        SDL_Surface* glyph = in ? SDL_LoadBMP_RW(in, 1) : nullptr;
+        const yarn_detail::CheckedFile checked = yarn_detail::openPicture(
+            path, yarn_detail::largestGlyph(yarn_detail::videoWidth, yarn_detail::videoHeight));
+        if (!checked.in)
+            throw YarnFailure("loadFont: " + checked.failure);
+        SDL_Surface* glyph = SDL_LoadBMP_RW(checked.in, 1);
         if (!glyph)
             throw YarnFailure(std::string("loadFont: ") + SDL_GetError());
         yarn_platform::setColourKey(glyph, SDL_MapRGB(glyph->format, 0, 255, 0));

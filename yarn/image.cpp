@@ -54,10 +54,14 @@ void Yarn_loadBMP(std::string_view key, std::string_view file, int red, int gree
     if (imageStore.find(key) != imageStore.end())
         throw YarnFailure("Yarn_loadBMP: Has exist key: " + std::string(key));
 
-    // SDL_LoadBMP opens the file itself; opening it here first keeps SDL's
-    // own reason ("Couldn't open FILE") as the error text.
-    SDL_RWops* in = SDL_RWFromFile(std::string(file).c_str(), "rb");
-    SDL_Surface* picture = in ? SDL_LoadBMP_RW(in, 1) : nullptr;
+    // Only a regular file whose header gives a size that a picture of this
+    // game can have reaches SDL's decoder, which would otherwise take as much
+    // memory as the header claims before it finds the file too short.
+    const yarn_detail::CheckedFile checked =
+        yarn_detail::openPicture(std::string(file), yarn_detail::kLargestPicture);
+    if (!checked.in)
+        throw YarnFailure("Yarn_loadBMP: " + checked.failure);
+    SDL_Surface* picture = SDL_LoadBMP_RW(checked.in, 1);
     if (!picture)
         throw YarnFailure(std::string("Yarn_loadBMP: ") + SDL_GetError());
 

@@ -54,8 +54,13 @@ void Yarn_loadWAV(std::string_view key, std::string_view file)
     if (soundStore.find(key) != soundStore.end())
         throw YarnFailure("Yarn_loadWAV: Has exist key: " + std::string(key));
     const std::string path(file);
-    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+    // The mixer converts an effect to the device's format while it loads it:
+    // only a regular file with a sane rate, channel count and sample size
+    // gets that far.
+    const yarn_detail::CheckedFile checked = yarn_detail::openSound(path);
+    if (!checked.in)
+        throw YarnFailure("Yarn_loadWAV: " + checked.failure + " (" + path + ")");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(checked.in, 1);
     if (!chunk)
         throw YarnFailure(std::string("Yarn_loadWAV: ") + SDL_GetError() + " (" + path + ")");
     soundStore.emplace(std::string(key), chunk);
@@ -76,7 +81,13 @@ void Yarn_playBgm(std::string_view file, int loops, int fadeInMs)
     report(YarnSoundCall::BgmPlay, file, loops);
     if (currentBgm)
         releaseBgm();
-    currentBgm = Mix_LoadMUS(std::string(file).c_str());
+    // A FIFO or a device in the music's place would stall the game, and so
+    // would the decoder's search for the last page of a padded file.
+    const std::string path(file);
+    const std::string refused = yarn_detail::refuseMusic(path);
+    if (!refused.empty())
+        throw YarnFailure("Yarn_playBgm: " + refused);
+    currentBgm = Mix_LoadMUS(path.c_str());
     if (!currentBgm)
         throw YarnFailure(std::string("Yarn_playBgm: ") + SDL_GetError());
     const int started = fadeInMs <= 0 ? Mix_PlayMusic(currentBgm, loops)

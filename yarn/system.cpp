@@ -1,6 +1,8 @@
 // Start-up, shutdown, the log, the flip and the frame pacing with its hot keys.
+#include "yarn/bmp_header.h"
 #include "yarn/internal.h"
 #include "yarn/platform.h"
+#include "yarn/regular_file.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
@@ -8,10 +10,14 @@
 #include <SDL_mixer.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace yarn_detail {
@@ -35,6 +41,29 @@ std::string logFile = kYarnLogFile;  // empty: no log file
 bool audioOpen = false;
 bool quitRequested = false;
 std::uint32_t lastTick = 0;  // 0: no frame waited yet
+// Set by SIGHUP (the terminal that started the game was closed), which ends
+// the run like the window's close button. SDL does the same for SIGINT and
+// SIGTERM.
+volatile std::sig_atomic_t hangUp = 0;
+
+extern "C" void onHangUp(int)
+{
+    hangUp = 1;
+}
+
+// Like SDL with SIGINT and SIGTERM, only when the signal has its default
+// action: a game started under nohup keeps running when the terminal closes.
+void catchHangUp()
+{
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
 
 class SdlClock : public YarnClock {
 public:
@@ -51,15 +80,66 @@ YarnFailure fileFailure(const char* file, int error)
     return YarnFailure(std::string(file) + ": " + std::strerror(error));
 }
 
+// The log is written only when it is a regular file: a FIFO in its place
+// would block the game, and anything else is treated as a log that cannot
+// be written.
+YarnFailure logFailure(const yarn_detail::OpenedFile& log)
+{
+    return YarnFailure(logFile + ": " + log.failure);
+}
+
 void writeAll(std::FILE* out, const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
-// F12: a failed screenshot is ignored.
+// Whether the file holds a whole BMP of the screen's size.
+bool wholeScreenPicture(const char* file)
+{
+    const yarn_detail::OpenedFile written = yarn_detail::openRegularForReading(file);
+    if (written.fd < 0)
+        return false;
+    unsigned char header[yarn_detail::kBmpHeaderBytes];
+    const std::size_t got = yarn_detail::readAt(written.fd, 0, header, sizeof header);
+    close(written.fd);
+    const yarn_detail::BmpHeader bmp = yarn_detail::readBmpHeader(header, got);
+    const std::uint64_t needed = yarn_detail::bmpBytesNeeded(bmp);
+    return bmp.width == screen->w && (bmp.height == screen->h || bmp.height == -screen->h) &&
+           needed > 0 && needed <= written.size;
+}
+
+// Saves the screen as FILE.part beside the file and renames it into place only
+// when the whole picture reached the disk, so a full disk never costs the
+// player the earlier screenshot.
+bool saveScreenSafely(const std::string& file)
+{
+    if (!screen)
+        return false;
+    const std::string part = file + ".part";
+    unlink(part.c_str());  // a part left by a run that was killed mid-write
+    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::FILE* out = fdopen(fd, "wb");
+    if (!out) {
+        close(fd);
+        unlink(part.c_str());
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
+    bool saved = stream && SDL_SaveBMP_RW(screen, stream, 1) == 0;
+    saved = std::fflush(out) == 0 && fsync(fd) == 0 && saved;
+    saved = std::fclose(out) == 0 && saved;
+    saved = saved && wholeScreenPicture(part.c_str()) && std::rename(part.c_str(), file.c_str()) == 0;
+    if (!saved)
+        unlink(part.c_str());
+    return saved;
+}
+
+// F12: a failed screenshot is ignored; a saved one the browser hands over.
 void saveScreenshot()
 {
-    if (SDL_SaveBMP(screen, kScreenshotFile) == 0)
+    if (saveScreenSafely(kScreenshotFile))
         yarn_platform::screenshotSaved(kScreenshotFile);
 }
 
@@ -79,6 +159,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
 {
     if (initialised)
         return;
+    catchHangUp();
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
 
@@ -91,8 +172,9 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
 
     screen = yarn_platform::openWindow(caption, width, height, fullScreen);
 
-    // A missing or unreadable icon leaves the platform's default icon.
-    if (SDL_Surface* icon = SDL_LoadBMP(kIconFile)) {
+    // A missing, unreadable or refused icon leaves the platform's default icon.
+    const yarn_detail::CheckedFile iconFile = yarn_detail::openPicture(kIconFile, yarn_detail::kLargestIcon);
+    if (SDL_Surface* icon = iconFile.in ? SDL_LoadBMP_RW(iconFile.in, 1) : nullptr) {
         yarn_platform::setIcon(icon);
         SDL_FreeSurface(icon);
     }
@@ -104,10 +186,11 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
     audioOpen = true;
 
     if (!logFile.empty()) {
-        std::FILE* log = std::fopen(logFile.c_str(), "w");
-        if (!log)
-            throw fileFailure(logFile.c_str(), errno);
-        std::fclose(log);
+        const yarn_detail::OpenedFile log =
+            yarn_detail::openRegularForWriting(logFile, yarn_detail::WriteMode::Truncate);
+        if (log.fd < 0)
+            throw logFailure(log);
+        close(log.fd);
     }
 
     yarn_detail::openJoystick();
@@ -136,13 +219,13 @@ void Yarn_log(const std::exception& failure)
 
     if (logFile.empty())
         return;
-    std::FILE* log = std::fopen(logFile.c_str(), "a");
-    if (!log)
-        throw fileFailure(logFile.c_str(), errno);
-    writeAll(log, line);
-    const bool written = !std::ferror(log);
+    const yarn_detail::OpenedFile log =
+        yarn_detail::openRegularForWriting(logFile, yarn_detail::WriteMode::Append);
+    if (log.fd < 0)
+        throw logFailure(log);
+    const bool written = yarn_detail::writeAll(log.fd, line.data(), line.size());
     const int error = errno;
-    if (std::fclose(log) != 0 || !written)
+    if (close(log.fd) != 0 || !written)
         throw fileFailure(logFile.c_str(), written ? errno : error);
 }
 
@@ -177,6 +260,8 @@ void Yarn_wait(std::uint32_t periodMs)
             quitRequested = true;
         yarn_platform::windowEvent(event);
     }
+    if (hangUp)
+        quitRequested = true;
 
     if (Yarn_keyPushed(YarnKeyF5))
         yarn_platform::minimise();
@@ -233,7 +318,7 @@ std::int64_t Yarn_readPixel(int x, int y)
 
 bool Yarn_saveScreen(const std::string& file)
 {
-    return screen && SDL_SaveBMP(screen, file.c_str()) == 0;
+    return saveScreenSafely(file);
 }
 
 int Yarn_screenWidth()

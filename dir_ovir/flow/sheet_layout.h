@@ -5,6 +5,7 @@
 
 #include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/world/field.h"
+#include "yarn/picture_limits.h"
 
 struct SheetRect {
     int x, y, w, h;
@@ -56,8 +57,11 @@ constexpr SheetRect kMarkerTaken{84, 16, 4, 8};  // an item taken
 
 namespace msg_sheet {
 constexpr int kColumn = 256;
-constexpr int kWidth = 2 * kColumn;
-constexpr int kHeight = 1920;
+// The largest of the sheets: the media layer sizes its limit for any picture
+// from it, so its size is defined there.
+constexpr int kWidth = yarn_detail::kMessageSheet.width;
+constexpr int kHeight = yarn_detail::kMessageSheet.height;
+static_assert(kWidth == 2 * kColumn, "the message sheet is two columns wide");
 // Left column, top to bottom.
 constexpr SheetRect kTitle{0, 0, kColumn, 64};
 constexpr SheetRect kPressLine{0, kTitle.y + kTitle.h, kColumn, 32};
@@ -77,6 +81,11 @@ constexpr SheetRect itemMessage(int code)
     return {kColumn, kMessageHeight * (code - kItemCodeFirst), kColumn, kMessageHeight};
 }
 }  // namespace msg_sheet
+
+// The media layer's limit for any picture is sized from the message sheet.
+static_assert(field_sheet::kWidth <= msg_sheet::kWidth && field_sheet::kHeight <= msg_sheet::kHeight &&
+                  tuk_sheet::kWidth <= msg_sheet::kWidth && tuk_sheet::kHeight <= msg_sheet::kHeight,
+              "the message sheet is the largest sheet");
 
 // A strip that rises from the bottom of the window has passed once it has
 // risen by the window height plus its own height.

@@ -3,11 +3,12 @@
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
+#include "yarn/regular_file.h"
 #include "yarn/yarn.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,22 +25,42 @@ bool inGrid(int x, int y)
     return x >= 0 && x < kFieldSize && y >= 0 && y < kFieldSize;
 }
 
-std::vector<unsigned char> readWholeFile(const std::string& file)
+// The most bytes a map can have: every row full, with its CR LF.
+constexpr std::size_t kLineEndBytes = 2;
+constexpr std::size_t kLargestMapBytes = std::size_t(kFieldSize) * (kFieldSize + kLineEndBytes);
+
+struct MapBytes {
+    std::vector<unsigned char> bytes;  // at most kLargestMapBytes of them
+    bool tooLong = false;              // the file goes on beyond them
+};
+
+// Reads the map, but never more than a map can hold: a huge file, or a link
+// to an endless device, costs no more than a map.
+MapBytes readMapFile(const std::string& file)
 {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
-        throw YarnFailure(file + ": " + std::strerror(errno));
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    const bool failed = std::ferror(in) != 0;
-    const int error = errno;
-    std::fclose(in);
-    if (failed)
-        throw YarnFailure(file + ": " + std::strerror(error));
-    return bytes;
+    const yarn_detail::OpenedFile in = yarn_detail::openRegularForReading(file);
+    if (in.fd < 0)
+        throw YarnFailure(file + ": " + in.failure);
+    MapBytes map;
+    map.bytes.resize(kLargestMapBytes + 1);
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t read = ::read(in.fd, map.bytes.data() + got, map.bytes.size() - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            const int error = errno;
+            close(in.fd);
+            throw YarnFailure(file + ": " + std::strerror(error));
+        }
+        got += std::size_t(read);
+        if (read == 0 || got == map.bytes.size())
+            break;
+    }
+    close(in.fd);
+    map.tooLong = got > kLargestMapBytes;
+    map.bytes.resize(got > kLargestMapBytes ? kLargestMapBytes : got);
+    return map;
 }
 
 YarnFailure lineFailure(const std::string& file, std::size_t line, const char* what)
@@ -65,7 +86,8 @@ Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
 void Field::load(const std::string& file)
 {
     std::array<std::int32_t, kFieldSize * kFieldSize> fresh{};
-    const std::vector<unsigned char> bytes = readWholeFile(file);
+    const MapBytes map = readMapFile(file);
+    const std::vector<unsigned char>& bytes = map.bytes;
 
     // Lines end at each line feed; the last byte of every line (the carriage
     // return of a CR LF line) is not a tile. A file that ends with a line feed
@@ -89,6 +111,11 @@ void Field::load(const std::string& file)
         ++row;
         lineStart = lineEnd + 1;
     }
+    // Every line of what was read fits, yet there is more: 128 rows of at
+    // most 128 tiles and a CR LF would have ended by now, so the rest can
+    // only be more rows.
+    if (map.tooLong)
+        throw lineFailure(file, std::size_t(kFieldSize) + 1, "more than 128 rows");
     tiles = fresh;
 }
 

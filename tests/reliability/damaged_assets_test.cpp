@@ -1,8 +1,10 @@
 // Every file the game reads, damaged in turn: missing, empty, cut to half its
-// length, or the same length of random bytes. The game must end with its
-// loader's one line in run.log and on standard output and exit status 0, or
-// start and play on as if nothing were wrong; never crash, hang or trip a
-// sanitizer. Files read at start-up are tried on the real game binary;
+// length, the same length of random bytes, a header that lies about the size
+// of what follows, a FIFO, a folder, a link to /dev/zero, or the file itself
+// padded with a hole to 1 GB. The game must end with its loader's one line in
+// run.log and on standard output and exit status 0, or start and play on as
+// if nothing were wrong; never crash, hang, take more than 100 MB or trip a
+// sanitizer. Each case prints its time and peak memory. Files read at start-up are tried on the real game binary;
 // the music and the map, read only once a scene starts them, through the
 // replay tool, which presses z on the title and in the opening.
 #include "tests/reliability/run_program.h"
@@ -11,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -25,38 +29,69 @@ using reliability::readBytes;
 
 namespace {
 
-enum class Damage { Missing, Empty, Half, Random };
+enum class Damage { Missing, Empty, Half, Random, Lying, Fifo, Folder, DevZero, Sparse };
 enum class Outcome {
     Fails,   // ends with the loader's failure
     Runs,    // starts and plays on
     Either,  // one of the two, depending on what the loader makes of the bytes
 };
 
+// How a file's header is made to lie.
+enum class Kind {
+    Picture,  // a BMP that claims 65535 x 65535 pixels
+    Effect,   // a WAV that claims a rate of 1 Hz
+    Music,    // an Ogg Vorbis stream that claims 1 Hz
+    Map,      // no header: one line feed more than the largest map has bytes
+};
+
 struct AssetFile {
     const char* path;     // under the working folder
     const char* failure;  // how the loader's failure starts
     bool laterScene;      // read when a scene starts it, not at start-up
+    Kind kind;
     Outcome missing, empty;  // damaged halves and random bytes may go either way
+    Outcome lying, sparse;   // anything not a regular file always fails
 };
 
+constexpr auto P = Kind::Picture;
+constexpr auto F = Outcome::Fails;
+constexpr auto R = Outcome::Runs;
+
 const AssetFile kFiles[] = {
-    {"resource/image/tuk.bmp", "Yarn_loadBMP: ", false, Outcome::Fails, Outcome::Fails},
-    {"resource/image/field.bmp", "Yarn_loadBMP: ", false, Outcome::Fails, Outcome::Fails},
-    {"resource/image/msg.bmp", "Yarn_loadBMP: ", false, Outcome::Fails, Outcome::Fails},
-    {"resource/sound/heal.wav", "Yarn_loadWAV: ", false, Outcome::Fails, Outcome::Fails},
-    {"resource/sound/itemget.wav", "Yarn_loadWAV: ", false, Outcome::Fails, Outcome::Fails},
-    {"resource/sound/itemget2.wav", "Yarn_loadWAV: ", false, Outcome::Fails, Outcome::Fails},
-    {"resource/sound/damage.wav", "Yarn_loadWAV: ", false, Outcome::Fails, Outcome::Fails},
-    {"resource/sound/jump.wav", "Yarn_loadWAV: ", false, Outcome::Fails, Outcome::Fails},
+    // A picture padded with a hole still holds all its pixels.
+    {"resource/image/tuk.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
+    {"resource/image/field.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
+    {"resource/image/msg.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
+    {"resource/sound/heal.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
+    {"resource/sound/itemget.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
+    {"resource/sound/itemget2.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
+    {"resource/sound/damage.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
+    {"resource/sound/jump.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
     // A glyph that is not there is simply a character the font lacks.
-    {"resource/font/48.bmp", "loadFont: ", false, Outcome::Runs, Outcome::Fails},
+    {"resource/font/48.bmp", "loadFont: ", false, P, R, F, F, R},
     // The window icon is optional: whatever is wrong with it, the game starts.
-    {"resource/yarn.bmp", "", false, Outcome::Runs, Outcome::Runs},
-    {"resource/sound/tuk2.ogg", "Yarn_playBgm: ", true, Outcome::Fails, Outcome::Fails},
-    {"resource/sound/tuk1.ogg", "Yarn_playBgm: ", true, Outcome::Fails, Outcome::Fails},
+    {"resource/yarn.bmp", "", false, P, R, R, R, R},
+    // Music at 1 Hz is stretched as it plays, a buffer at a time: it plays on.
+    // A padded stream has no page at its end.
+    {"resource/sound/tuk2.ogg", "Yarn_playBgm: ", true, Kind::Music, F, F, R, F},
+    {"resource/sound/tuk1.ogg", "Yarn_playBgm: ", true, Kind::Music, F, F, R, F},
     // An empty map is an empty world, no error.
-    {"resource/dat/field.dat", "resource/dat/field.dat: ", true, Outcome::Fails, Outcome::Runs},
+    {"resource/dat/field.dat", "resource/dat/field.dat: ", true, Kind::Map, F, R, F, F},
 };
+
+// Peak resident memory that no case may pass. The sanitizers' shadow memory
+// and quarantine make every run larger there; a runaway still stands out.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMostPeakKiB = 1024 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kMostPeakKiB = 1024 * 1024;
+#else
+constexpr long kMostPeakKiB = 100 * 1024;
+#endif
+#else
+constexpr long kMostPeakKiB = 100 * 1024;
+#endif
 
 const char* damageName(Damage d);
 
@@ -73,6 +108,11 @@ const char* damageName(Damage d)
     case Damage::Empty: return "Empty";
     case Damage::Half: return "Half";
     case Damage::Random: return "Random";
+    case Damage::Lying: return "Lying";
+    case Damage::Fifo: return "Fifo";
+    case Damage::Folder: return "Folder";
+    case Damage::DevZero: return "DevZero";
+    case Damage::Sparse: return "Sparse";
     }
     return "?";
 }
@@ -84,6 +124,11 @@ Outcome expected(const AssetFile& file, Damage damage)
     switch (damage) {
     case Damage::Missing: return file.missing;
     case Damage::Empty: return file.empty;
+    case Damage::Lying: return file.lying;
+    case Damage::Sparse: return file.sparse;
+    case Damage::Fifo:
+    case Damage::Folder:
+    case Damage::DevZero: return Outcome::Fails;
     default: return Outcome::Either;
     }
 }
@@ -101,11 +146,74 @@ void linkShippedResources(const fs::path& shipped, const fs::path& target)
     }
 }
 
-void damageFile(const fs::path& file, Damage damage, const std::string& original)
+void putLe32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+}
+
+// The checksum of an Ogg page (polynomial 0x04C11DB7, no reflection), over
+// the page with its checksum field zeroed.
+std::uint32_t oggChecksum(const std::string& page)
+{
+    std::uint32_t crc = 0;
+    for (const char c : page) {
+        crc ^= std::uint32_t(static_cast<unsigned char>(c)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The file with a header that lies about the size of what it holds; each
+// lie is one that a decoder would believe.
+std::string lyingCopy(Kind kind, std::string bytes)
+{
+    switch (kind) {
+    case Kind::Picture:
+        putLe32(bytes, 18, 65535);  // width
+        putLe32(bytes, 22, 65535);  // height
+        break;
+    case Kind::Effect:
+        putLe32(bytes, 24, 1);  // the rate in the format chunk right after "WAVE"
+        break;
+    case Kind::Music: {
+        // The rate in the identification header on the first page, with the
+        // page's checksum made right again so that the decoder believes it.
+        const std::size_t header = bytes.find("\x01vorbis");
+        putLe32(bytes, header + 12, 1);
+        const std::size_t segments = static_cast<unsigned char>(bytes[26]);
+        std::size_t pageLength = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            pageLength += static_cast<unsigned char>(bytes[27 + i]);
+        putLe32(bytes, 22, 0);
+        putLe32(bytes, 22, oggChecksum(bytes.substr(0, pageLength)));
+        break;
+    }
+    case Kind::Map:
+        // No header to lie: a file of line feeds one byte longer than the
+        // largest map, 128 rows of 128 tiles with CR LF.
+        bytes.assign(128 * 130 + 1, '\n');
+        break;
+    }
+    return bytes;
+}
+
+void damageFile(const fs::path& file, Damage damage, Kind kind, const std::string& original)
 {
     fs::remove(file);
-    if (damage == Damage::Missing)
+    switch (damage) {
+    case Damage::Missing: return;
+    case Damage::Fifo: ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); return;
+    case Damage::Folder: fs::create_directory(file); return;
+    case Damage::DevZero: fs::create_symlink("/dev/zero", file); return;
+    case Damage::Lying: std::ofstream(file, std::ios::binary) << lyingCopy(kind, original); return;
+    case Damage::Sparse:
+        std::ofstream(file, std::ios::binary) << original;
+        fs::resize_file(file, std::uintmax_t(1) << 30);  // a hole: no disk is used
         return;
+    default: break;
+    }
     std::string bytes;
     if (damage == Damage::Half) {
         bytes = original.substr(0, original.size() / 2);
@@ -141,7 +249,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     const fs::path folder = fs::path(scratch.path()) / "game";
     fs::create_directories(folder);
     linkShippedResources(shipped, folder / "resource");
-    damageFile(folder / file.path, damage, readBytes(original.string()));
+    damageFile(folder / file.path, damage, file.kind, readBytes(original.string()));
     std::ofstream(folder / "run.log") << "left by the previous run\n";
 
     ProgramRun run;
@@ -162,6 +270,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     ASSERT_FALSE(reliability::hasSanitizerReport(result.err)) << what << result.err;
     ASSERT_FALSE(result.timedOut) << what << "still running after " << run.timeoutSeconds << " s";
     ASSERT_EQ(result.signal, 0) << what << "ended by signal " << result.signal << "\n" << result.err;
+    EXPECT_LT(result.peakKiB, kMostPeakKiB) << what << "peak memory " << result.peakKiB << " KiB";
 
     // What the run ended with: the failure's line, or the sign of a normal run.
     std::string line;
@@ -205,7 +314,8 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     } else {
         EXPECT_NE(want, Outcome::Fails) << what << "the game went on instead of failing";
     }
-    std::cout << what << (failed ? "ended with \"" + line + "\"" : std::string("played on")) << "\n";
+    std::cout << what << (failed ? "ended with \"" + line + "\"" : std::string("played on")) << " in "
+              << result.seconds << " s, peak " << result.peakKiB << " KiB\n";
 }
 
 std::string caseName(const testing::TestParamInfo<DamagedAsset::ParamType>& info)
@@ -222,7 +332,8 @@ std::string caseName(const testing::TestParamInfo<DamagedAsset::ParamType>& info
 INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedAsset,
                          testing::Combine(testing::Range(0, int(std::size(kFiles))),
                                           testing::Values(Damage::Missing, Damage::Empty, Damage::Half,
-                                                          Damage::Random)),
+                                                          Damage::Random, Damage::Lying, Damage::Fifo,
+                                                          Damage::Folder, Damage::DevZero, Damage::Sparse)),
                          caseName);
 
 }  // namespace

@@ -1,15 +1,18 @@
 // run.log stays whole. A failure to write it leaves the text already there in
 // place and reaches standard output with exit status 1; a failure at start-up,
 // before the log is emptied, is appended after the last line of the previous
-// run's log.
+// run's log. A run.log that is no regular file is one that cannot be written,
+// and every signal that asks the game to stop leaves the quit line.
 #include "tests/reliability/run_program.h"
 #include "tests/support/fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -98,6 +101,85 @@ TEST(RunLog, LogMadeReadOnlyDuringTheRunFailsAtTheQuit)
     EXPECT_EQ(result.exitStatus, 1) << result.howItEnded() << "\n" << result.err;
     EXPECT_EQ(readBytes((folder / "run.log").string()), "");
     EXPECT_EQ(result.out, "dYarn system quit.\nrun.log: Permission denied");
+}
+
+// A FIFO would block the game at start-up for good; it and everything else
+// that is no regular file are treated as a log that cannot be written.
+TEST(RunLog, LogThatIsNoRegularFileIsOneThatCannotBeWritten)
+{
+    enum class Kind { Fifo, Folder, LinkToDevNull };
+    for (const Kind kind : {Kind::Fifo, Kind::Folder, Kind::LinkToDevNull}) {
+        SCOPED_TRACE(int(kind));
+        testing_support::ScratchDir scratch;
+        const fs::path folder = gameFolder(scratch);
+        const fs::path log = folder / "run.log";
+        if (kind == Kind::Fifo)
+            ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+        else if (kind == Kind::Folder)
+            fs::create_directory(log);
+        else
+            fs::create_symlink("/dev/null", log);
+
+        ProgramRun run;
+        run.argv = {QUORVIX_GAME_BINARY};
+        run.folder = folder.string();
+        run.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+        run.timeoutSeconds = 20;
+        const ProgramResult result = runProgram(run);
+
+        ASSERT_FALSE(reliability::hasSanitizerReport(result.err)) << result.err;
+        ASSERT_FALSE(result.timedOut) << "the game hung on its log";
+        EXPECT_EQ(result.exitStatus, 1) << result.howItEnded() << "\n" << result.err;
+        EXPECT_EQ(result.out, "run.log: not a regular file\nrun.log: not a regular file");
+        EXPECT_FALSE(fs::is_regular_file(log)) << "the log was replaced";
+    }
+}
+
+// SDL turns SIGINT and SIGTERM into the window's close; SIGHUP (the terminal
+// that started the game was closed) is the same quit.
+TEST(RunLog, StopSignalsEndTheRunWithTheQuitLine)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testing_support::ScratchDir scratch;
+        const fs::path folder = gameFolder(scratch);
+        std::ofstream(folder / "run.log") << "left by the previous run\n";
+
+        ProgramRun run;
+        run.argv = {QUORVIX_GAME_BINARY};
+        run.folder = folder.string();
+        run.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+        run.stopOnceStarted = true;
+        run.stopSignal = signal;
+        const ProgramResult result = runProgram(run);
+
+        ASSERT_FALSE(reliability::hasSanitizerReport(result.err)) << result.err;
+        EXPECT_EQ(result.exitStatus, 0) << result.howItEnded() << "\n" << result.err;
+        EXPECT_EQ(readBytes((folder / "run.log").string()), "dYarn system quit.\n");
+        EXPECT_EQ(result.out, "dYarn system quit.\n");
+    }
+}
+
+// Started under nohup, the game outlives the terminal: SIGHUP stays ignored.
+TEST(RunLog, GameStartedWithHangUpIgnoredPlaysOnAfterIt)
+{
+    testing_support::ScratchDir scratch;
+    const fs::path folder = gameFolder(scratch);
+    std::ofstream(folder / "run.log") << "left by the previous run\n";
+
+    ProgramRun run;
+    run.argv = {QUORVIX_GAME_BINARY};
+    run.folder = folder.string();
+    run.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    run.stopOnceStarted = true;
+    run.stopSignal = SIGHUP;
+    run.hangUpIgnored = true;
+    run.timeoutSeconds = 3;  // it must still be running then, and is killed
+    const ProgramResult result = runProgram(run);
+
+    ASSERT_FALSE(reliability::hasSanitizerReport(result.err)) << result.err;
+    EXPECT_TRUE(result.timedOut) << "the game stopped on SIGHUP: " << result.howItEnded();
+    EXPECT_EQ(readBytes((folder / "run.log").string()), "");
 }
 
 // No audio device: start-up fails before the log is emptied.

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -38,6 +39,8 @@ pid_t start(const ProgramRun& run, const std::string& outFile, const std::string
     dup2(err, 2);
     for (const auto& [name, value] : run.env)
         setenv(name.c_str(), value.c_str(), 1);
+    if (run.hangUpIgnored)
+        signal(SIGHUP, SIG_IGN);  // kept across exec
     execv(argv[0], argv.data());
     _exit(127);
 }
@@ -53,6 +56,7 @@ ProgramResult runOnce(const ProgramRun& run, std::chrono::milliseconds stopDelay
     const std::string outFile = run.folder + ".stdout.txt";
     const std::string errFile = run.folder + ".stderr.txt";
     ProgramResult result;
+    const auto started = Clock::now();
     const pid_t pid = start(run, outFile, errFile);
     if (pid < 0) {
         result.err = "fork failed";
@@ -62,13 +66,14 @@ ProgramResult runOnce(const ProgramRun& run, std::chrono::milliseconds stopDelay
     const auto deadline = Clock::now() + std::chrono::milliseconds(long(run.timeoutSeconds * 1000));
     bool stopSent = false;
     int status = 0;
+    struct rusage usage {};
     for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid)
             break;
         if (Clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             result.timedOut = true;
             break;
         }
@@ -76,11 +81,13 @@ ProgramResult runOnce(const ProgramRun& run, std::chrono::milliseconds stopDelay
             if (run.onStarted)
                 run.onStarted();
             std::this_thread::sleep_for(stopDelay);
-            kill(pid, SIGTERM);
+            kill(pid, run.stopSignal);
             stopSent = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    result.peakKiB = usage.ru_maxrss;
     if (!result.timedOut) {
         if (WIFEXITED(status))
             result.exitStatus = WEXITSTATUS(status);
@@ -109,7 +116,7 @@ ProgramResult runProgram(const ProgramRun& run)
     // The stop can only land badly in the moment after the game shut SDL down
     // on a failure of its own, when SIGTERM is no longer SDL's. The failure is
     // logged by then; run it again and stop it later.
-    if (run.stopOnceStarted && result.signal == SIGTERM) {
+    if (run.stopOnceStarted && result.signal == run.stopSignal) {
         std::remove((run.folder + "/run.log").c_str());
         std::ofstream(run.folder + "/run.log") << "left by the previous run\n";
         result = runOnce(run, std::chrono::milliseconds(1000));

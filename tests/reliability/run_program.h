@@ -2,6 +2,7 @@
 // with standard output and error captured, and waits for it with a time limit.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,12 +21,18 @@ struct ProgramRun {
     bool stopOnceStarted = false;
     // Called once the run.log was seen emptied, before the stop.
     std::function<void()> onStarted;
+    // The signal that stops a started game.
+    int stopSignal = SIGTERM;
+    // Start the program with SIGHUP ignored, as nohup does.
+    bool hangUpIgnored = false;
 };
 
 struct ProgramResult {
     int exitStatus = -1;  // -1 when it did not exit normally
     int signal = 0;       // the signal that ended it, 0 if none
     bool timedOut = false;
+    double seconds = 0;         // from the start to the end of the program
+    long peakKiB = 0;           // its peak resident memory (getrusage's ru_maxrss)
     std::string out;
     std::string err;
     // "exit 0", "signal 6", "timed out"

@@ -125,6 +125,11 @@ TEST(FieldLoad, MapsBeyondTheGridAreRejectedWithTheLine)
         {"U\r\n" + repeat("B", 130), "big.dat: line 2: more than 128 tiles"},
         {repeat("U\r\n", 129), "big.dat: line 129: more than 128 rows"},
         {repeat("U\r\n", 128) + "\r\nUU", "big.dat: line 130: more than 128 rows"},
+        // The read stops one byte past the largest map, 128 full rows with CR LF.
+        {repeat(repeat("U", 128) + "\r\n", 128), "(no failure)"},
+        {repeat(repeat("U", 128) + "\r\n", 128) + "\r\n", "big.dat: line 129: more than 128 rows"},
+        {repeat("\n", 128 * 130 + 1), "big.dat: line 129: more than 128 rows"},
+        {repeat("U", 1 << 20), "big.dat: line 1: more than 128 tiles"},
     };
     for (const auto& [bytes, message] : cases) {
         writeFile("big.dat", bytes);
@@ -137,7 +142,7 @@ TEST(FieldLoad, AnUnreadableFileFailsWithTheSystemsReason)
     PlayBench b(MapText(4, 4));
     EXPECT_EQ(loadFailure(b.field(), "resource/dat/none.dat"),
               "resource/dat/none.dat: No such file or directory");
-    EXPECT_EQ(loadFailure(b.field(), "resource"), "resource: Is a directory");
+    EXPECT_EQ(loadFailure(b.field(), "resource"), "resource: not a regular file");
     try {
         GameMain game(b.data, "nothing.dat");
         ADD_FAILURE() << "a game without its map was built";

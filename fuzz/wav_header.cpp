@@ -1,0 +1,71 @@
+// Fuzzes the look at a WAV header before the mixer loads it: any bytes as the
+// whole file. The check must never read outside the file, and every sound it
+// lets through must have a sane rate, channel count and sample size in the
+// first format chunk the mixer would find.
+#include "yarn/wav_header.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const char* why, const std::string& detail)
+{
+    std::fprintf(stderr, "fuzz_wav_header: %s: %s\n", why, detail.c_str());
+    std::abort();
+}
+
+std::uint32_t le(const unsigned char* p, int n)
+{
+    std::uint32_t value = 0;
+    for (int i = n - 1; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    using namespace yarn_detail;
+    const std::vector<unsigned char> file(bytes, bytes + size);
+    const ReadAt read = [&file](std::uint64_t offset, unsigned char* buffer, std::size_t n) -> std::size_t {
+        if (offset >= file.size())
+            return 0;
+        const std::size_t got = n < file.size() - offset ? n : std::size_t(file.size() - offset);
+        std::memcpy(buffer, file.data() + offset, got);
+        return got;
+    };
+    const std::string refusal = checkWavHeader(read, size);
+    if (refusal.find('\n') != std::string::npos)
+        fail("the refusal is more than one line", refusal);
+    if (!refusal.empty())
+        return 0;
+
+    // Let through: then the first format chunk, if any, is sane.
+    if (size < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WAVE", 4) != 0)
+        return 0;
+    std::uint64_t offset = 12;
+    while (offset + 8 <= size) {
+        const std::uint32_t length = le(file.data() + offset + 4, 4);
+        if (std::memcmp(file.data() + offset, "fmt ", 4) == 0) {
+            if (length < 16 || offset + 24 > size)
+                return 0;
+            const unsigned char* format = file.data() + offset + 8;
+            const std::uint32_t channels = le(format + 2, 2);
+            const std::uint32_t rate = le(format + 4, 4);
+            const std::uint32_t bits = le(format + 14, 2);
+            if (rate < kLowestSampleRate || rate > kHighestSampleRate || channels < 1 || channels > kMostChannels ||
+                (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+                fail("an insane format was let through", std::to_string(rate) + " Hz, " + std::to_string(channels) +
+                                                             " channels, " + std::to_string(bits) + " bits");
+            return 0;
+        }
+        offset += 8 + std::uint64_t(length) + (length & 1);
+    }
+    return 0;
+}
