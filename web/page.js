@@ -66,15 +66,20 @@
 
   // --- Scaling: the largest whole-number scale that fits the window. -------
 
+  // Counted in the screen's own pixels, so that on a screen of 1.5 device
+  // pixels to the CSS pixel (or a zoomed page) every game pixel is still a
+  // square of whole screen pixels; placed on whole screen pixels too.
   function rescale() {
-    const width = document.documentElement.clientWidth;
-    const height = document.documentElement.clientHeight;
+    const ratio = window.devicePixelRatio || 1;
+    const width = document.documentElement.clientWidth * ratio;
+    const height = document.documentElement.clientHeight * ratio;
     const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
     const style = document.documentElement.style;
-    style.setProperty('--scale', String(scale));
-    // Whole pixels, so that at scale 1 every canvas pixel is one screen pixel.
-    style.setProperty('--left', `${Math.max(0, Math.floor((width - WIDTH * scale) / 2))}px`);
-    style.setProperty('--top', `${Math.max(0, Math.floor((height - HEIGHT * scale) / 2))}px`);
+    const css = (devicePixels) => `${devicePixels / ratio}px`;
+    style.setProperty('--width', css(WIDTH * scale));
+    style.setProperty('--height', css(HEIGHT * scale));
+    style.setProperty('--left', css(Math.max(0, Math.floor((width - WIDTH * scale) / 2))));
+    style.setProperty('--top', css(Math.max(0, Math.floor((height - HEIGHT * scale) / 2))));
   }
   window.addEventListener('resize', rescale);
   rescale();

@@ -228,21 +228,24 @@ test('the canvas takes the largest whole scale that fits, centred and without sc
     const box = canvas.getBoundingClientRect();
     const root = document.documentElement;
     resolve({
-      box: [box.left, box.top, box.width, box.height],
+      box: [box.left, box.top, box.width, box.height].map((v) => Math.round(v * devicePixelRatio)),
       scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
       rendering: getComputedStyle(canvas).imageRendering,
     });
   })));
-  const sizes = [  // window, then the canvas's place and size on the page
-    [640, 480, [0, 0, 640, 480]],
-    [639, 480, [159, 120, 320, 240]],
-    [1000, 700, [180, 110, 640, 480]],
-    [1300, 990, [10, 15, 1280, 960]],
-    [300, 200, [0, 0, 320, 240]],
+  const sizes = [  // window, screen pixels to a CSS pixel, then the canvas's place and size in screen pixels
+    [640, 480, 1, [0, 0, 640, 480]],
+    [639, 480, 1, [159, 120, 320, 240]],
+    [1000, 700, 1, [180, 110, 640, 480]],
+    [1300, 990, 1, [10, 15, 1280, 960]],
+    [300, 200, 1, [0, 0, 320, 240]],
+    [900, 700, 1.5, [35, 45, 1280, 960]],  // 4 screen pixels a game pixel, not 2 CSS pixels
+    [640, 480, 2, [0, 0, 1280, 960]],
   ];
-  for (const [width, height, box] of sizes) {
-    await page.setViewport({ width, height, deviceScaleFactor: 1 });
-    assert.deepEqual(await layout(), { box, scrolls: false, rendering: 'pixelated' }, `window ${width} x ${height}`);
+  for (const [width, height, deviceScaleFactor, box] of sizes) {
+    await page.setViewport({ width, height, deviceScaleFactor });
+    assert.deepEqual(await layout(), { box, scrolls: false, rendering: 'pixelated' },
+      `window ${width} x ${height} at ${deviceScaleFactor}`);
   }
   // The browser's own use of the game's keys (scrolling) is suppressed.
   const prevented = await page.evaluate(() => ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'KeyA']
