@@ -86,6 +86,29 @@ if ! grep -q ', scene 4, items \[11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26
   failed=$((failed + 1))
 fi
 
+# Refusals and failures: the same line and the same exit status. FOLDER is
+# where the tools run (the scratch folder has resource/, an empty one not).
+empty="$work/no-resources"
+mkdir "$empty"
+for refusal in "$work|--fast" "$work|--frames 5 --shot 9:late.bmp" "$work|--input missing.rec" \
+  "$empty|--frames 2"; do
+  folder=${refusal%%|*}
+  args=${refusal#*|}
+  native_status=0
+  wasm_status=0
+  # shellcheck disable=SC2086
+  native_line=$(cd "$folder" && "$native_tool" $args 2>&1 >/dev/null) || native_status=$?
+  # shellcheck disable=SC2086
+  wasm_line=$(cd "$folder" && node "$wasm_tool" $args 2>&1 >/dev/null) || wasm_status=$?
+  if [ "$native_status" != "$wasm_status" ] || [ "$native_line" != "$wasm_line" ]; then
+    echo "FAIL refusal '$args': native $native_status '$native_line', wasm $wasm_status '$wasm_line'"
+    failed=$((failed + 1))
+  else
+    echo "ok   refusal '$args': status $wasm_status, $wasm_line"
+    passed=$((passed + 1))
+  fi
+done
+
 # The golden frames, drawn by SDL2 in WebAssembly.
 golden="$top/tests/replay/golden"
 while read -r name frame options; do
