@@ -1,0 +1,58 @@
+// A static file server on 127.0.0.1 and a free port, for one test file:
+// serves a folder (the web build), plus extra paths mapped to bytes held in
+// memory (a damaged data file, a recording). Sends Content-Length, as any
+// static server does, so the page's progress bar has a total.
+'use strict';
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.bmp': 'image/bmp',
+};
+
+async function startServer(folder) {
+  const root = path.resolve(folder);
+  const extra = new Map();
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    const name = decodeURIComponent(url.pathname);
+    let body = extra.get(name);
+    if (body === undefined) {
+      const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
+      if (file.startsWith(root + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile())
+        body = fs.readFileSync(file);
+    }
+    if (body === undefined) {
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
+      response.end('not found\n');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
+      'Content-Length': body.length,
+      'Cache-Control': 'no-store',
+    });
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return {
+    origin: `http://127.0.0.1:${port}`,
+    // Serves BYTES at the absolute path NAME from now on.
+    put(name, bytes) {
+      extra.set(name, Buffer.from(bytes));
+    },
+    close() {
+      server.closeAllConnections();
+      return new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+module.exports = { startServer };

@@ -1,0 +1,255 @@
+// The game's page in headless Chromium: loading, the title, keys into play,
+// F12, quitting and playing again, failures shown on the page, and the
+// canvas's scaling. Each test opens a page of its own.
+'use strict';
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { before, after, test } = require('node:test');
+const { WEB, TEST_TIMEOUT, startSession, openPage, pageState, waitFrames, holdKey, pressKey, readCanvas, waitForEnd } =
+  require('./lib/browser');
+const { readBmpFile, firstDifference, describeDifference } = require('./lib/bmp');
+const { golden, TITLE_SHAKE, isTitle, isOpening, isPlayStart, scrollFrom } = require('./lib/frames');
+
+let session;
+before(async () => {
+  session = await startSession();
+});
+after(async () => {
+  if (session) await session.close();
+});
+
+// Reads the canvas once a frame until CHECK accepts it, for at most FRAMES
+// frames of the game; gives the frame accepted.
+async function waitForCanvas(page, check, what, frames = 500) {
+  const { frames: start } = await pageState(page);
+  for (;;) {
+    const frame = await readCanvas(page);
+    if (check(frame)) return frame;
+    const { frames: now, state } = await pageState(page);
+    if (state !== 'running' || now > start + frames)
+      throw new Error(`${what} not seen within ${frames} frames (state ${state})\n${page.log.join('\n')}`);
+    await waitFrames(page, now + 1);
+  }
+}
+
+test('the page loads into the title, drawn as the golden title frame, and a key starts the sound', { timeout: TEST_TIMEOUT }, async () => {
+  const page = await openPage(session);
+  await waitFrames(page, 1);
+  const difference = firstDifference(golden('title'), await readCanvas(page), [TITLE_SHAKE]);
+  assert.equal(difference, null, difference && `title: ${describeDifference(difference)}`);
+  assert.equal(await page.title(), 'Quorvix 2007');
+  // The progress bar counted the whole data file against its length, and is gone.
+  const size = fs.statSync(path.join(WEB, 'quorvix.data')).size;
+  assert.deepEqual(await page.$eval('#loader', (loader) => [loader.hidden, loader.querySelector('progress').max,
+    loader.querySelector('progress').value]), [true, size, size]);
+  const soundLine = () => page.$eval('#sound-line', (line) => (line.hidden ? '' : line.textContent));
+  const audioState = () => page.evaluate(() => window.quorvixPage.module.SDL2.audioContext.state);
+  assert.match(await soundLine(), /first click or key press/);
+  await pressKey(page, 'ArrowUp');
+  await page.waitForFunction(() => document.getElementById('sound-line').textContent === 'Sound on.');
+  assert.equal(await audioState(), 'running');
+  await page.close();
+});
+
+// A gamepad as the browser's Gamepad API shows one once a button is pressed:
+// no pad can be plugged in here, so the page gets one made of plain objects.
+function standInGamepad() {
+  const pad = { id: 'stand-in pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.standInPad = {
+    connect() {
+      const event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', { value: pad });
+      window.dispatchEvent(event);
+    },
+    set(button, axisX) {
+      for (const [i, state] of pad.buttons.entries()) {
+        state.pressed = state.touched = i === button;
+        state.value = i === button ? 1 : 0;
+      }
+      pad.axes[0] = axisX;
+      pad.timestamp += 1;
+    },
+  };
+}
+
+// Holds a button (or the stick to the right) for FRAMES frames.
+async function holdPad(page, button, axisX, frames) {
+  const { frames: now } = await pageState(page);
+  await page.evaluate((b, x) => window.standInPad.set(b, x), button, axisX);
+  await waitFrames(page, now + frames);
+  await page.evaluate(() => window.standInPad.set(-1, 0));
+  await waitFrames(page, now + frames + 2);
+}
+
+const CONTROLS = [
+  { name: 'z and the right arrow', jump: (page) => pressKey(page, 'z'),
+    right: (page) => holdKey(page, 'ArrowRight', 40) },
+  { name: 'a gamepad\'s button 0 and stick', beforeLoad: standInGamepad,
+    connect: (page) => page.evaluate(() => window.standInPad.connect()),
+    jump: (page) => holdPad(page, 0, 0, 3), right: (page) => holdPad(page, -1, 1, 40) },
+];
+
+for (const controls of CONTROLS) {
+  test(`${controls.name}: jump leads to the opening and then to play, where right walks the character`,
+    { timeout: TEST_TIMEOUT }, async () => {
+      const page = await openPage(session, {}, { beforeLoad: controls.beforeLoad });
+      await waitFrames(page, 10);  // the title takes a press from its sixth frame on
+      if (controls.connect) {
+        await controls.connect(page);
+        await waitFrames(page, 12);
+      }
+      await controls.jump(page);
+      await waitForCanvas(page, isOpening, 'the opening');
+      await waitFrames(page, (await pageState(page)).frames + 10);
+      await controls.jump(page);
+      const start = await waitForCanvas(page, isPlayStart, 'the start of play');
+      // The ready pause lasts about a second; then the character takes keys.
+      await waitFrames(page, (await pageState(page)).frames + 60);
+      await controls.right(page);
+      const moved = scrollFrom(start, await readCanvas(page));
+      assert.ok(moved.share > 0.95 && moved.dx > 8 && moved.dy === 0,
+        `the view should follow the character to the right: ${JSON.stringify(moved)}`);
+      await page.close();
+    });
+}
+
+test('F12 downloads screenshot.bmp, 320 x 240, of the frame shown', { timeout: TEST_TIMEOUT }, async () => {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-downloads-'));
+  const page = await openPage(session);
+  try {
+    const cdp = await session.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const started = new Promise((resolve) => cdp.on('Browser.downloadWillBegin', resolve));
+    const finished = new Promise((resolve) => cdp.on('Browser.downloadProgress', (event) => {
+      if (event.state !== 'inProgress') resolve(event.state);
+    }));
+    await waitFrames(page, 2);
+    await pressKey(page, 'F12');
+    assert.equal((await started).suggestedFilename, 'screenshot.bmp');
+    assert.equal(await finished, 'completed');
+    const shot = readBmpFile(path.join(downloads, 'screenshot.bmp'));
+    assert.deepEqual([shot.width, shot.height], [320, 240]);
+    assert.ok(isTitle(shot), 'the screenshot shows the title');
+    await cdp.detach();
+  } finally {
+    await page.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+});
+
+test('F9 puts the canvas in full screen and back; F10 hides and shows the cursor over it', { timeout: TEST_TIMEOUT }, async () => {
+  const page = await openPage(session, {}, { viewport: { width: 800, height: 600 } });
+  await waitFrames(page, 3);
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return [document.fullscreenElement === canvas, box.width, getComputedStyle(canvas).cursor];
+  });
+  const steps = [  // key, then full screen?, canvas width, cursor
+    ['F9', true, 800, 'default'],
+    ['F9', false, 640, 'default'],
+    ['F10', false, 640, 'none'],
+    ['F10', false, 640, 'default'],
+  ];
+  for (const [i, [key, ...expected]] of steps.entries()) {
+    await pressKey(page, key);
+    await page.waitForFunction((want) => {
+      const canvas = document.getElementById('canvas');
+      return (document.fullscreenElement === canvas) === want[0] && canvas.getBoundingClientRect().width === want[1]
+        && getComputedStyle(canvas).cursor === want[2];
+    }, { timeout: 10000 }, expected).catch(() => {});
+    assert.deepEqual(await look(), expected, `step ${i + 1}: ${key}`);
+  }
+  await page.close();
+});
+
+test('Escape and the page\'s Quit end the run with its line, and Play again starts a new one', { timeout: TEST_TIMEOUT }, async () => {
+  const page = await openPage(session);
+  const quitWays = [
+    ['Escape', () => page.keyboard.down('Escape')],  // held: the run ends within a frame
+    ['the Quit button', () => page.click('#quit')],
+  ];
+  for (const [run, [way, quit]] of quitWays.entries()) {
+    await waitFrames(page, 3);
+    assert.ok(isTitle(await readCanvas(page)), `run ${run + 1} starts at the title`);
+    await quit();
+    const end = await waitForEnd(page);
+    await page.keyboard.up('Escape');
+    assert.deepEqual([end.state, end.lastLine, end.exitStatus, end.runs], ['ended', 'dYarn system quit.', 0, run + 1], way);
+    assert.equal(await page.$eval('#end-line', (line) => line.textContent), 'dYarn system quit.');
+    assert.equal(await page.$('#canvas'), null, 'the finished run\'s canvas is gone');
+    await page.click('#play-again');
+  }
+  await page.close();
+});
+
+test('a failure to start shows its one line on the page', { timeout: TEST_TIMEOUT }, async (t) => {
+  // A data file like the real one, without the tile sheet.
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-data-'));
+  execFileSync('tar', ['-xf', path.join(WEB, 'quorvix.data'), '-C', work]);
+  fs.rmSync(path.join(work, 'resource/image/field.bmp'));
+  session.server.put('/test/no-field.data', execFileSync('tar', ['--format=ustar', '--sort=name', '--mtime=@0',
+    '--owner=0', '--group=0', '--numeric-owner', '-cf', '-', '-C', work, 'resource'], { maxBuffer: 1 << 28 }));
+  fs.rmSync(work, { recursive: true, force: true });
+  session.server.put('/test/cut.data', fs.readFileSync(path.join(WEB, 'quorvix.data')).subarray(0, 5000));
+
+  const cases = [
+    ['a picture missing from the data', { data: '/test/no-field.data' }, null,
+      'ended', 'Yarn_loadBMP: Couldn\'t open resource/image/field.bmp'],
+    ['a data file cut short', { data: '/test/cut.data' }, null, 'failed', /^cut\.data: the archive ends inside resource\//],
+    ['no data file', { data: '/test/missing.data' }, null, 'failed', '/test/missing.data could not be loaded (HTTP 404)'],
+    ['no WebAssembly', {}, () => { delete window.WebAssembly; }, 'failed',
+      'This browser cannot run WebAssembly, which the game needs.'],
+  ];
+  for (const [what, query, beforeLoad, state, line] of cases) {
+    await t.test(what, async () => {
+      const page = await openPage(session, query, { beforeLoad });
+      const end = await waitForEnd(page);
+      assert.equal(end.state, state);
+      const shown = await page.$eval(state === 'ended' ? '#end-line' : '#message', (node) => node.textContent);
+      if (line instanceof RegExp) assert.match(shown, line);
+      else assert.equal(shown, line);
+      assert.equal(end.lastLine, shown);
+      await page.close();
+    });
+  }
+});
+
+test('the canvas takes the largest whole scale that fits, centred and without scroll bars', { timeout: TEST_TIMEOUT }, async () => {
+  const page = await openPage(session, {}, { viewport: { width: 640, height: 480 } });
+  await waitFrames(page, 1);
+  const layout = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const root = document.documentElement;
+    resolve({
+      box: [box.left, box.top, box.width, box.height].map((v) => Math.round(v * devicePixelRatio)),
+      scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
+      rendering: getComputedStyle(canvas).imageRendering,
+    });
+  })));
+  const sizes = [  // window, screen pixels to a CSS pixel, then the canvas's place and size in screen pixels
+    [640, 480, 1, [0, 0, 640, 480]],
+    [639, 480, 1, [159, 120, 320, 240]],
+    [1000, 700, 1, [180, 110, 640, 480]],
+    [1300, 990, 1, [10, 15, 1280, 960]],
+    [300, 200, 1, [0, 0, 320, 240]],
+    [900, 700, 1.5, [35, 45, 1280, 960]],  // 4 screen pixels a game pixel, not 2 CSS pixels
+    [640, 480, 2, [0, 0, 1280, 960]],
+  ];
+  for (const [width, height, deviceScaleFactor, box] of sizes) {
+    await page.setViewport({ width, height, deviceScaleFactor });
+    assert.deepEqual(await layout(), { box, scrolls: false, rendering: 'pixelated' },
+      `window ${width} x ${height} at ${deviceScaleFactor}`);
+  }
+  // The browser's own use of the game's keys (scrolling) is suppressed.
+  const prevented = await page.evaluate(() => ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'KeyA']
+    .map((code) => !window.dispatchEvent(new KeyboardEvent('keydown', { code, cancelable: true }))));
+  assert.deepEqual(prevented, [true, true, true, true, true, false]);
+  await page.close();
+});

@@ -1,0 +1,19 @@
+#!/bin/sh
+# The browser tests: the game's page served from the web build on 127.0.0.1
+# and driven in Debian's headless Chromium through puppeteer-core, whose
+# locked version npm installs here (it downloads no browser).
+#   tests/browser/run.sh [WEB_BUILD_DIR]        (build-web/ by default)
+# Exits non-zero when a test fails.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+web=$(cd "${1:-$top/build-web}" 2>/dev/null && pwd) || { echo "no web build in ${1:-$top/build-web}: run scripts/web.sh build" >&2; exit 2; }
+for f in index.html page.js tar.js quorvix.js quorvix.wasm quorvix.data; do
+  [ -f "$web/$f" ] || { echo "$web/$f is missing: run scripts/web.sh build" >&2; exit 2; }
+done
+command -v chromium >/dev/null || { echo "chromium is missing: scripts/deps.sh web installs it" >&2; exit 2; }
+"$here/install.sh"
+cd "$here"
+rm -rf failures
+export QUORVIX_WEB="$web"
+exec node --test tar.test.js page.test.js golden.test.js
