@@ -11,6 +11,7 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 out="$top/build-web"
+. "$top/scripts/quiet.sh"
 
 build() {
   "$top/scripts/deps.sh" web
@@ -31,7 +32,7 @@ build() {
     emcmake cmake -S "$top" -B "$out/$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DQUORVIX_WEB_LIBS="$out/libs" -DQUORVIX_WEB_EXCEPTIONS="$exceptions" -DQUORVIX_WERROR=ON \
       >"$out/$dir.log" 2>&1 || { cat "$out/$dir.log" >&2; exit 1; }
-    cmake --build "$out/$dir" -j "$jobs" --target "$target"
+    quiet_run web.sh "$out/$dir/logs/build.log" cmake --build "$out/$dir" -j "$jobs" --target "$target"
     cp "$out/$dir/$target.js" "$out/$dir/$target.wasm" "$out/"
   done
 
@@ -53,9 +54,12 @@ case "${1:-8000}" in
     ;;
   test)
     build
-    "$top/tests/wasm/run.sh" "$out"
+    # One line each when they pass; the whole output when they fail.
+    quiet_run web.sh "$out/logs/wasm.log" "$top/tests/wasm/run.sh" "$out"
+    echo "web.sh: $(tail -n 1 "$out/logs/wasm.log")"
     if [ -x "$top/tests/browser/run.sh" ]; then
-      "$top/tests/browser/run.sh" "$out"
+      quiet_run web.sh "$out/logs/browser.log" "$top/tests/browser/run.sh" "$out"
+      echo "web.sh: browser: $(sed -n 's/^# \(pass\|fail\) /\1 /p' "$out/logs/browser.log" | paste -sd ' ')"
     fi
     ;;
   *[!0-9]* | "")
