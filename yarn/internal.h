@@ -20,6 +20,10 @@ extern int videoHeight;
 void openJoystick();
 void closeJoystick();
 void sampleInput();
+// Called by Yarn_wait for every event it drains, before the next sampling:
+// latches key and pad button presses, so a press released again before that
+// sampling is still seen.
+void noteInputEvent(const SDL_Event& event);
 // Opens joystick 0 if none is open yet: for pads that appear after start-up.
 void joystickAppeared();
 

@@ -42,6 +42,13 @@ void windowEvent(const SDL_Event& event);
 // Whether the key with this SDL 1.2 key code is down in SDL's key state.
 bool keyDown(int code);
 
+// The SDL 1.2 key code of the key an event presses (down set) or releases
+// (down cleared); -1 for any other event.
+int keyOfEvent(const SDL_Event& event, bool& down);
+// The button of the open pad that an event presses or releases; -1 for any
+// other event, another pad's, or no open pad.
+int padButtonOfEvent(const SDL_Event& event, SDL_Joystick* pad, bool& down);
+
 // Colour key with run-length acceleration, as every picture and glyph gets.
 void setColourKey(SDL_Surface* picture, std::uint32_t key);
 // Per-surface opacity for the next copies of the picture (0..255).

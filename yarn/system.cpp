@@ -258,11 +258,13 @@ void Yarn_wait(std::uint32_t periodMs)
     yarn_detail::sampleInput();
 
     // Keys are read from SDL's key state, which this draining updates for the
-    // next frame's sampling; of the events only the window's close counts.
+    // next frame's sampling; the presses among the events are latched for it
+    // too, so that a press already released by then still counts.
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             quitRequested = true;
+        yarn_detail::noteInputEvent(event);
         yarn_platform::windowEvent(event);
     }
     if (hangUp)

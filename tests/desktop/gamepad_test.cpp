@@ -125,4 +125,25 @@ TEST_F(Gamepad, UnknownPadStillPlaysWithItsOwnNumbers)
     expectAll(cases);
 }
 
+// A button pressed and let go between two frames, as when the loop was busy,
+// is still pushed, and held for one frame.
+TEST_F(Gamepad, ATapBetweenTwoFramesJumpsOnce)
+{
+    start(nullptr);
+    YarnManualClock clock;
+    Yarn_setClock(&clock);
+    Yarn_wait(20);
+    pad->button(3, true);
+    pad->report();
+    pad->button(3, false);
+    pad->report();
+    Yarn_wait(20);  // drains the pad's events after its sampling
+    Yarn_wait(20);
+    EXPECT_TRUE(jumpPushed());
+    EXPECT_TRUE(jumpHeld());
+    Yarn_wait(20);
+    EXPECT_FALSE(jumpHeld());
+    Yarn_setClock(nullptr);
+}
+
 }  // namespace

@@ -32,6 +32,7 @@ struct Sdl2 {
     int (*setButton)(void* joystick, int button, std::uint8_t value) = nullptr;
     int (*setAxis)(void* joystick, int axis, std::int16_t value) = nullptr;
     int (*setHat)(void* joystick, int hat, std::uint8_t value) = nullptr;
+    void (*update)() = nullptr;
 };
 
 template <typename F>
@@ -57,7 +58,8 @@ bool load(Sdl2& sdl, std::string& error)
                      find(library, "SDL_JoystickOpen", sdl.open) &&
                      find(library, "SDL_JoystickSetVirtualButton", sdl.setButton) &&
                      find(library, "SDL_JoystickSetVirtualAxis", sdl.setAxis) &&
-                     find(library, "SDL_JoystickSetVirtualHat", sdl.setHat);
+                     find(library, "SDL_JoystickSetVirtualHat", sdl.setHat) &&
+                     find(library, "SDL_JoystickUpdate", sdl.update);
     if (!all)
         error = std::string("SDL2 lacks a virtual joystick call: ") + dlerror();
     return all;
@@ -116,6 +118,12 @@ void VirtualPad::hat(int hat, std::uint8_t bits)
 {
     if (handle_)
         sdl2.setHat(handle_, hat, bits);
+}
+
+void VirtualPad::report()
+{
+    if (handle_)
+        sdl2.update();
 }
 
 }  // namespace desktop_test

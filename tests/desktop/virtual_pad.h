@@ -26,6 +26,10 @@ public:
     void button(int button, bool down);
     void axis(int axis, std::int16_t value);
     void hat(int hat, std::uint8_t bits);
+    // Reports the states set so far as a pad's driver would, one event for
+    // each change, without the game's sampling. A virtual pad keeps only its
+    // latest states, so a press and its release each need their own report.
+    void report();
 
 private:
     void* handle_ = nullptr;  // SDL2's SDL_Joystick of the virtual device

@@ -89,6 +89,24 @@ bool keyDown(int code)
     return state && code >= 0 && code < count && state[code] == 1;
 }
 
+int keyOfEvent(const SDL_Event& event, bool& down)
+{
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+        return -1;
+    down = event.type == SDL_KEYDOWN;
+    return int(event.key.keysym.sym);
+}
+
+int padButtonOfEvent(const SDL_Event& event, SDL_Joystick* pad, bool& down)
+{
+    if (!pad || (event.type != SDL_JOYBUTTONDOWN && event.type != SDL_JOYBUTTONUP))
+        return -1;
+    if (event.jbutton.which != SDL_JoystickIndex(pad))
+        return -1;
+    down = event.type == SDL_JOYBUTTONDOWN;
+    return event.jbutton.button;
+}
+
 void setColourKey(SDL_Surface* picture, std::uint32_t key)
 {
     SDL_SetColorKey(picture, kColourKeyFlags, key);

@@ -156,6 +156,24 @@ bool keyDown(int code)
     return state && scancode < count && state[scancode] == 1;
 }
 
+int keyOfEvent(const SDL_Event& event, bool& down)
+{
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+        return -1;
+    down = event.type == SDL_KEYDOWN;
+    return yarn_sdl2::codeFor(event.key.keysym.scancode);
+}
+
+int padButtonOfEvent(const SDL_Event& event, SDL_Joystick* pad, bool& down)
+{
+    if (!pad || (event.type != SDL_JOYBUTTONDOWN && event.type != SDL_JOYBUTTONUP))
+        return -1;
+    if (event.jbutton.which != SDL_JoystickInstanceID(pad))
+        return -1;
+    down = event.type == SDL_JOYBUTTONDOWN;
+    return event.jbutton.button;
+}
+
 void setColourKey(SDL_Surface* picture, std::uint32_t key)
 {
     // No run-length encoding here: SDL2 clips an encoded picture by walking
