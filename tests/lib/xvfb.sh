@@ -5,7 +5,9 @@
 #                         the screen is 640x480x24 unless XVFB_SCREEN says
 #                         otherwise (WxHxDEPTH)
 #   xvfb_window           waits for the game's window and prints its id
-#   xvfb_press KEY [SEC]  holds a key long enough for a frame to sample it
+#   xvfb_press KEY [SEC]  taps a key (the game takes a press however short,
+#                         even one that comes and goes while it is busy);
+#                         holds it SEC seconds when given
 #   xvfb_close WINDOW     asks the window to close (the close button)
 #   xvfb_shot FILE.png    saves the whole screen
 #   xvfb_grab WINDOW FILE saves what a window shows
@@ -76,9 +78,13 @@ xvfb_window() {
 }
 
 xvfb_press() {
-  xdotool keydown "$1"
-  sleep "${2:-0.1}"
-  xdotool keyup "$1"
+  if [ -n "${2:-}" ]; then
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+  else
+    xdotool keydown "$1" keyup "$1"
+  fi
 }
 
 xvfb_close() {
