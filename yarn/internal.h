@@ -35,6 +35,12 @@ void requestQuit();
 // Before SDL_Init: present known pads through SDL's controller mappings,
 // unless the user chose otherwise.
 void preferGameControllers();
+// When SDL_Init failed: SDL's reason, and the video driver when the user
+// chose one ("bogus not available (SDL_VIDEODRIVER=bogus)").
+std::string whyNoStart();
+// When the window could not be opened at width x height: SDL's reason, and
+// the window scale the user set when that is what did not fit the screen.
+std::string whyNoWindow(int width, int height);
 // After SDL_Init: fails with one line when SDL fell back to a driver that
 // shows nothing (no display reachable) and the user did not ask for it.
 void refuseInvisibleDisplay();

@@ -170,7 +170,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
     yarn_detail::preferGameControllers();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
-        throw YarnFailure("Yarn_init: Couldn't initialize SDL");
+        throw YarnFailure("Yarn_init: Couldn't initialize SDL: " + yarn_detail::whyNoStart());
     yarn_detail::refuseInvisibleDisplay();
     yarn_detail::scaleWindowToDesktop(width, height);
 

@@ -93,6 +93,33 @@ void keepUnknownPads()
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
 }
 
+std::string whyNoStart()
+{
+    std::string reason = SDL_GetError();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen)
+        reason += std::string(" (SDL_VIDEODRIVER=") + chosen + ")";
+    return reason;
+}
+
+std::string whyNoWindow(int width, int height)
+{
+    const std::string reason = SDL_GetError();
+    const char* own = scalingSetByUs ? nullptr : std::getenv(kWindowScalingVar);
+    const double scale = own ? std::strtod(own, nullptr) : 0.0;
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (scale <= 1.0 || !info || info->current_w <= 0 || info->current_h <= 0)
+        return reason;
+    const long long across = static_cast<long long>(width * scale);
+    const long long down = static_cast<long long>(height * scale);
+    if (across <= info->current_w && down <= info->current_h)
+        return reason;
+    return std::string(kWindowScalingVar) + "=" + own + " asks for a " + std::to_string(across) +
+           "x" + std::to_string(down) + " window, larger than the " +
+           std::to_string(info->current_w) + "x" + std::to_string(info->current_h) + " screen (" +
+           reason + ")";
+}
+
 void refuseInvisibleDisplay()
 {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");

@@ -1,4 +1,5 @@
 // The desktop flavour of the calls that differ: SDL 1.2 (sdl12-compat).
+#include "yarn/internal.h"
 #include "yarn/platform.h"
 #include "yarn/yarn.h"
 
@@ -33,7 +34,8 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool fu
 
     SDL_Surface* screen = SDL_SetVideoMode(width, height, videoDepth, videoFlags);
     if (!screen)
-        throw YarnFailure("Yarn_init: Couldn't set video mode");
+        throw YarnFailure("Yarn_init: Couldn't set video mode: " +
+                          yarn_detail::whyNoWindow(width, height));
 
     const std::string title(caption);
     SDL_WM_SetCaption(title.c_str(), nullptr);

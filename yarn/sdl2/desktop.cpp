@@ -18,6 +18,16 @@ namespace yarn_detail {
 
 void preferGameControllers() {}
 
+std::string whyNoStart()
+{
+    return SDL_GetError();
+}
+
+std::string whyNoWindow(int, int)
+{
+    return SDL_GetError();
+}
+
 void refuseInvisibleDisplay() {}
 
 void scaleWindowToDesktop(int, int) {}

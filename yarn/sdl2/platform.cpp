@@ -96,7 +96,8 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool)
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               width, height, 0);
     if (!window)
-        throw YarnFailure("Yarn_init: Couldn't set video mode");
+        throw YarnFailure("Yarn_init: Couldn't set video mode: " +
+                          yarn_detail::whyNoWindow(width, height));
 
     SDL_Surface* screen =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
