@@ -44,6 +44,10 @@ std::string whyNoWindow(int width, int height);
 // After SDL_Init: fails with one line when SDL fell back to a driver that
 // shows nothing (no display reachable) and the user did not ask for it.
 void refuseInvisibleDisplay();
+// After SDL_Init: when the connection to the display is lost, the run still
+// leaves its line ("Yarn_wait: the connection to the display was lost") on
+// standard output and in the log before the process ends with status 1.
+void reportLostDisplay();
 // Before the video mode is set: the whole-number window scale for this
 // desktop, unless the user set one.
 void scaleWindowToDesktop(int width, int height);

@@ -172,6 +172,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL: " + yarn_detail::whyNoStart());
     yarn_detail::refuseInvisibleDisplay();
+    yarn_detail::reportLostDisplay();
     yarn_detail::scaleWindowToDesktop(width, height);
 
     screen = yarn_platform::openWindow(caption, width, height, fullScreen);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include <dlfcn.h>
 #include <strings.h>
 
 namespace {
@@ -42,6 +43,25 @@ bool switchedOn(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value && std::strcmp(value, "0") != 0 && strcasecmp(value, "false") != 0;
+}
+
+// Xlib ends the process when the connection to the X server is lost, from
+// inside whatever SDL call noticed it; the handler it calls first is the last
+// chance to leave the run's line. Xlib's own handler (saved here) then says
+// what happened on standard error and exits with status 1.
+using XlibIoHandler = int (*)(void* display);
+XlibIoHandler xlibHandler = nullptr;
+
+extern "C" int onDisplayLost(void* display)
+{
+    try {
+        Yarn_log(YarnFailure("Yarn_wait: the connection to the display was lost"));
+    } catch (const std::exception&) {
+        // The line is on standard output at least.
+    }
+    if (xlibHandler)
+        xlibHandler(display);
+    std::exit(1);
 }
 
 std::string currentDriver()
@@ -137,6 +157,22 @@ void refuseInvisibleDisplay()
     }
     throw YarnFailure(
         "Yarn_init: No display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set");
+}
+
+void reportLostDisplay()
+{
+    if (currentDriver() != "x11")
+        return;
+    // SDL has loaded Xlib for its X11 driver; reach it there, the game links
+    // no X library of its own.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib)
+        return;
+    using Setter = XlibIoHandler (*)(XlibIoHandler);
+    const auto set = reinterpret_cast<Setter>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set)
+        xlibHandler = set(onDisplayLost);
+    dlclose(xlib);
 }
 
 void scaleWindowToDesktop(int width, int height)

@@ -30,6 +30,8 @@ std::string whyNoWindow(int, int)
 
 void refuseInvisibleDisplay() {}
 
+void reportLostDisplay() {}
+
 void scaleWindowToDesktop(int, int) {}
 
 void keepUnknownPads() {}
