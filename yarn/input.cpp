@@ -153,6 +153,26 @@ void joystickAppeared()
         makeButtonTables();
 }
 
+int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons)
+{
+    const int count = joystick ? SDL_JoystickNumButtons(joystick) : 0;
+    const struct {
+        int button;
+        std::uint8_t bit;
+    } parts[] = {{buttons.up, SDL_HAT_UP},
+                 {buttons.down, SDL_HAT_DOWN},
+                 {buttons.left, SDL_HAT_LEFT},
+                 {buttons.right, SDL_HAT_RIGHT}};
+    for (const auto& part : parts)
+        if (!inRange(part.button, count))
+            return -1;
+    int bits = 0;
+    for (const auto& part : parts)
+        if (SDL_JoystickGetButton(joystick, part.button) == 1)
+            bits |= part.bit;
+    return bits;
+}
+
 void closeJoystick()
 {
     if (sdlInput.joystick) {

@@ -32,6 +32,9 @@ void joystickAppeared();
 void requestQuit();
 
 // The desktop (desktop.cpp), in the order Yarn_init calls them.
+// Before SDL_Init: full screen scales the picture with sharp pixels, unless
+// the user chose another scaling.
+void keepPixelsSharp();
 // Before SDL_Init: present known pads through SDL's controller mappings,
 // unless the user chose otherwise.
 void preferGameControllers();
@@ -54,6 +57,12 @@ void scaleWindowToDesktop(int width, int height);
 // Before joystick 0 is opened: when no pad is known to SDL's mappings, reads
 // pads raw instead, so an unknown pad still plays.
 void keepUnknownPads();
+// The d-pad of a pad that reports it as four buttons, as SDL hat bits; -1
+// when the pad has fewer buttons than these numbers need.
+struct DpadButtons {
+    int up, down, left, right;
+};
+int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons);
 // The pad's d-pad as SDL hat bits (SDL_HAT_UP, _RIGHT, _DOWN, _LEFT): the
 // controller's d-pad buttons in controller mode, else the pad's hat 0.
 std::uint8_t readDpad(SDL_Joystick* joystick);

@@ -163,10 +163,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
 
-    // Full screen scales the 320x240 picture up; keep its pixels sharp unless
-    // the user asked for another scaling.
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-
+    yarn_detail::keepPixelsSharp();
     yarn_detail::preferGameControllers();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)

@@ -24,10 +24,9 @@ constexpr const char* kGameControllersVar = "SDL12COMPAT_USE_GAME_CONTROLLERS";
 constexpr int kDesktopShare = 85;
 
 // In game-controller mode the d-pad is reported as these four buttons.
-constexpr int kControllerDpadUp = 11;
-constexpr int kControllerDpadDown = 12;
-constexpr int kControllerDpadLeft = 13;
-constexpr int kControllerDpadRight = 14;
+constexpr yarn_detail::DpadButtons kControllerDpad{11, 12, 13, 14};
+// Read by sdl12-compat during SDL_Init: how full screen scales the picture.
+constexpr const char* kScaleMethodVar = "SDL12COMPAT_SCALE_METHOD";
 
 bool scalingSetByUs = false;
 bool controllerMode = false;  // read once, before SDL_Init reads it too
@@ -90,6 +89,11 @@ int Yarn_windowScale(int desktopWidth, int desktopHeight, int width, int height)
 }
 
 namespace yarn_detail {
+
+void keepPixelsSharp()
+{
+    setenv(kScaleMethodVar, "nearest", 0);  // a value the user set is kept
+}
 
 void preferGameControllers()
 {
@@ -194,18 +198,8 @@ std::uint8_t readDpad(SDL_Joystick* joystick)
     if (!joystick)
         return 0;
     if (controllerMode) {
-        if (SDL_JoystickNumButtons(joystick) <= kControllerDpadRight)
-            return 0;
-        std::uint8_t bits = 0;
-        if (SDL_JoystickGetButton(joystick, kControllerDpadUp) == 1)
-            bits |= SDL_HAT_UP;
-        if (SDL_JoystickGetButton(joystick, kControllerDpadDown) == 1)
-            bits |= SDL_HAT_DOWN;
-        if (SDL_JoystickGetButton(joystick, kControllerDpadLeft) == 1)
-            bits |= SDL_HAT_LEFT;
-        if (SDL_JoystickGetButton(joystick, kControllerDpadRight) == 1)
-            bits |= SDL_HAT_RIGHT;
-        return bits;
+        const int bits = dpadFromButtons(joystick, kControllerDpad);
+        return bits < 0 ? 0 : std::uint8_t(bits);
     }
     // A raw pad reports its d-pad as hat 0, in the same bits.
     return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0;

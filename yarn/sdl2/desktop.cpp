@@ -7,14 +7,13 @@
 
 namespace {
 
-constexpr int kPadUp = 12;
-constexpr int kPadDown = 13;
-constexpr int kPadLeft = 14;
-constexpr int kPadRight = 15;
+constexpr yarn_detail::DpadButtons kPadDpad{12, 13, 14, 15};
 
 }  // namespace
 
 namespace yarn_detail {
+
+void keepPixelsSharp() {}
 
 void preferGameControllers() {}
 
@@ -40,18 +39,10 @@ std::uint8_t readDpad(SDL_Joystick* joystick)
 {
     if (!joystick)
         return 0;
-    if (SDL_JoystickNumButtons(joystick) <= kPadRight)
-        return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0;
-    std::uint8_t bits = 0;
-    if (SDL_JoystickGetButton(joystick, kPadUp) == 1)
-        bits |= SDL_HAT_UP;
-    if (SDL_JoystickGetButton(joystick, kPadDown) == 1)
-        bits |= SDL_HAT_DOWN;
-    if (SDL_JoystickGetButton(joystick, kPadLeft) == 1)
-        bits |= SDL_HAT_LEFT;
-    if (SDL_JoystickGetButton(joystick, kPadRight) == 1)
-        bits |= SDL_HAT_RIGHT;
-    return bits;
+    const int bits = dpadFromButtons(joystick, kPadDpad);
+    if (bits >= 0)
+        return std::uint8_t(bits);
+    return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0;
 }
 
 }  // namespace yarn_detail
