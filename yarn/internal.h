@@ -54,6 +54,13 @@ void reportLostDisplay();
 // Before the video mode is set: the whole-number window scale for this
 // desktop, unless the user set one.
 void scaleWindowToDesktop(int width, int height);
+// Whether asking for full screen can give it: false on an X display without
+// a window manager, which would leave the window at the picture's own size.
+bool fullScreenPossible();
+// After every video mode change: the picture is scaled to the window by a
+// whole number, centred on black (full screen on a screen that is no whole
+// multiple of the picture).
+void scaleInWholePixels();
 // Before joystick 0 is opened: when no pad is known to SDL's mappings, reads
 // pads raw instead, so an unknown pad still plays.
 void keepUnknownPads();

@@ -179,6 +179,79 @@ void reportLostDisplay()
     dlclose(xlib);
 }
 
+bool fullScreenPossible()
+{
+    if (currentDriver() != "x11")
+        return true;
+    // On X a window goes full screen by asking the window manager; with none
+    // running the request is ignored and the window is left at the picture's
+    // own size. A window manager names itself on the root window
+    // (_NET_SUPPORTING_WM_CHECK); look for that on a connection of our own,
+    // through the Xlib SDL has loaded.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib)
+        return true;
+    using Open = void* (*)(const char*);
+    using Close = int (*)(void*);
+    using Root = unsigned long (*)(void*);
+    using Intern = unsigned long (*)(void*, const char*, int);
+    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int,
+                                unsigned long, unsigned long*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    const auto open = reinterpret_cast<Open>(dlsym(xlib, "XOpenDisplay"));
+    const auto close = reinterpret_cast<Close>(dlsym(xlib, "XCloseDisplay"));
+    const auto root = reinterpret_cast<Root>(dlsym(xlib, "XDefaultRootWindow"));
+    const auto intern = reinterpret_cast<Intern>(dlsym(xlib, "XInternAtom"));
+    const auto property = reinterpret_cast<GetProperty>(dlsym(xlib, "XGetWindowProperty"));
+    const auto release = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
+    bool found = true;  // when in doubt, ask for full screen as before
+    if (open && close && root && intern && property && release) {
+        if (void* display = open(nullptr)) {
+            constexpr unsigned long kWindowType = 33;  // XA_WINDOW
+            const unsigned long check = intern(display, "_NET_SUPPORTING_WM_CHECK", 1);
+            unsigned long type = 0, items = 0, after = 0;
+            int format = 0;
+            unsigned char* data = nullptr;
+            found = check != 0 &&
+                    property(display, root(display), check, 0, 1, 0, kWindowType, &type, &format,
+                             &items, &after, &data) == 0 &&
+                    items > 0;
+            if (data)
+                release(data);
+            close(display);
+        }
+    }
+    dlclose(xlib);
+    return found;
+}
+
+void scaleInWholePixels()
+{
+    // sdl12-compat draws the screen through an SDL2 renderer that keeps the
+    // picture's shape; told to, that renderer scales by whole numbers only and
+    // leaves the rest of the screen black. Reached through the library the
+    // game already runs on; without it the picture keeps the default scaling.
+    void* compat = dlopen("libSDL-1.2.so.0", RTLD_NOW | RTLD_NOLOAD);
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (compat && sdl2) {
+        using GetWindow = void* (*)();
+        using GetRenderer = void* (*)(void* window);
+        using SetIntegerScale = int (*)(void* renderer, int enable);
+        const auto window = reinterpret_cast<GetWindow>(dlsym(compat, "SDL12COMPAT_GetWindow"));
+        const auto renderer = reinterpret_cast<GetRenderer>(dlsym(sdl2, "SDL_GetRenderer"));
+        const auto integer =
+            reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
+        if (void* shown = (window && renderer && integer) ? window() : nullptr)
+            if (void* drawing = renderer(shown))
+                integer(drawing, 1);
+    }
+    if (sdl2)
+        dlclose(sdl2);
+    if (compat)
+        dlclose(compat);
+}
+
 void scaleWindowToDesktop(int width, int height)
 {
     if (isSet(kWindowScalingVar) && !scalingSetByUs)

@@ -37,6 +37,7 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool fu
         throw YarnFailure("Yarn_init: Couldn't set video mode: " +
                           yarn_detail::whyNoWindow(width, height));
 
+    yarn_detail::scaleInWholePixels();
     const std::string title(caption);
     SDL_WM_SetCaption(title.c_str(), nullptr);
     return screen;
@@ -61,6 +62,8 @@ void flip(SDL_Surface* screen)
 
 SDL_Surface* toggleFullScreen(SDL_Surface* screen)
 {
+    if (!(videoFlags & SDL_FULLSCREEN) && !yarn_detail::fullScreenPossible())
+        return screen;  // the window stays as it is
     SDL_UpperBlit(screen, nullptr, scratch, nullptr);
     videoFlags ^= SDL_FULLSCREEN;
     SDL_Surface* next = SDL_SetVideoMode(videoWidth, videoHeight, videoDepth, videoFlags);
@@ -71,6 +74,7 @@ SDL_Surface* toggleFullScreen(SDL_Surface* screen)
         if (!next)
             throw YarnFailure("Yarn_toggleFullScreen: Couldn't set video mode");
     }
+    yarn_detail::scaleInWholePixels();
     SDL_UpperBlit(scratch, nullptr, next, nullptr);
     return next;
 }
