@@ -153,6 +153,29 @@ void joystickAppeared()
         makeButtonTables();
 }
 
+void reopenJoystick()
+{
+    if (sdlInput.joystick) {
+        SDL_JoystickClose(sdlInput.joystick);
+        sdlInput.joystick = nullptr;
+    }
+    joystickAppeared();
+    if (source == &sdlInput)
+        makeButtonTables();
+}
+
+void watchPads()
+{
+    if (!padsChanged())
+        return;
+    if (sdlInput.joystick) {
+        SDL_JoystickClose(sdlInput.joystick);
+        sdlInput.joystick = nullptr;
+    }
+    restartPads();
+    reopenJoystick();
+}
+
 int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons)
 {
     const int count = joystick ? SDL_JoystickNumButtons(joystick) : 0;

@@ -26,6 +26,12 @@ void sampleInput();
 void noteInputEvent(const SDL_Event& event);
 // Opens joystick 0 if none is open yet: for pads that appear after start-up.
 void joystickAppeared();
+// Closes the open pad (when there is one) and opens joystick 0 if there is
+// one now; the button tables are made again, all released.
+void reopenJoystick();
+// Called by Yarn_wait once per frame: when pads were plugged in or pulled out
+// since the joystick part started, starts it again and reopens joystick 0.
+void watchPads();
 
 // Makes the next frame wait end the run with the quit failure, as the
 // window's close button does.
@@ -70,6 +76,12 @@ struct DpadButtons {
     int up, down, left, right;
 };
 int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons);
+// Whether pads were plugged in or pulled out since the joystick part started;
+// looked at once per frame, so it is cheap.
+bool padsChanged();
+// Starts the joystick part again, so it lists the pads there are now (known
+// pads through the mappings, as at start-up). Called with no pad open.
+void restartPads();
 // The pad's d-pad as SDL hat bits (SDL_HAT_UP, _RIGHT, _DOWN, _LEFT): the
 // controller's d-pad buttons in controller mode, else the pad's hat 0.
 std::uint8_t readDpad(SDL_Joystick* joystick);

@@ -265,6 +265,7 @@ void Yarn_wait(std::uint32_t periodMs)
         yarn_detail::noteInputEvent(event);
         yarn_platform::windowEvent(event);
     }
+    yarn_detail::watchPads();
     if (hangUp)
         quitRequested = true;
 

@@ -33,6 +33,8 @@ struct Sdl2 {
     int (*setAxis)(void* joystick, int axis, std::int16_t value) = nullptr;
     int (*setHat)(void* joystick, int hat, std::uint8_t value) = nullptr;
     void (*update)() = nullptr;
+    void (*close)(void* joystick) = nullptr;
+    int (*detach)(int index) = nullptr;
 };
 
 template <typename F>
@@ -59,7 +61,9 @@ bool load(Sdl2& sdl, std::string& error)
                      find(library, "SDL_JoystickSetVirtualButton", sdl.setButton) &&
                      find(library, "SDL_JoystickSetVirtualAxis", sdl.setAxis) &&
                      find(library, "SDL_JoystickSetVirtualHat", sdl.setHat) &&
-                     find(library, "SDL_JoystickUpdate", sdl.update);
+                     find(library, "SDL_JoystickUpdate", sdl.update) &&
+                     find(library, "SDL_JoystickClose", sdl.close) &&
+                     find(library, "SDL_JoystickDetachVirtual", sdl.detach);
     if (!all)
         error = std::string("SDL2 lacks a virtual joystick call: ") + dlerror();
     return all;
@@ -80,6 +84,7 @@ VirtualPad::VirtualPad(int axes, int buttons, int hats, const std::string& layou
         return;
     }
     const int index = sdl2.attachVirtual(kJoystickTypeUnknown, axes, buttons, hats);
+    index_ = index;
     if (index < 0) {
         error_ = std::string("SDL_JoystickAttachVirtual: ") + sdl2.getError();
         return;
@@ -118,6 +123,16 @@ void VirtualPad::hat(int hat, std::uint8_t bits)
 {
     if (handle_)
         sdl2.setHat(handle_, hat, bits);
+}
+
+void VirtualPad::unplug()
+{
+    if (handle_)
+        sdl2.close(handle_);
+    handle_ = nullptr;
+    if (index_ >= 0)
+        sdl2.detach(index_);
+    index_ = -1;
 }
 
 void VirtualPad::report()

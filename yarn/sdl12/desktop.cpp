@@ -32,6 +32,23 @@ bool scalingSetByUs = false;
 bool controllerMode = false;  // read once, before SDL_Init reads it too
 bool controllersSetByUs = false;
 
+// sdl12-compat makes its list of pads when its joystick part starts and keeps
+// it; SDL2 beneath it follows pads as they come and go. SDL2's count, looked
+// at once per frame, tells when the list has to be made again. -1 when SDL2
+// cannot be reached: pads are then found at start-up only.
+int padsSeen = -1;  // SDL2's count when the joystick part last started
+
+int livePadCount()
+{
+    using Count = int (*)();
+    static const Count count = [] {
+        void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        // Kept open: the count is called once per frame for the whole run.
+        return sdl2 ? reinterpret_cast<Count>(dlsym(sdl2, "SDL_NumJoysticks")) : nullptr;
+    }();
+    return count ? count() : -1;
+}
+
 bool isSet(const char* name)
 {
     return std::getenv(name) != nullptr;
@@ -104,17 +121,39 @@ void preferGameControllers()
 
 void keepUnknownPads()
 {
+    padsSeen = livePadCount();
     if (!controllersSetByUs || !controllerMode || SDL_NumJoysticks() > 0)
         return;
+    if (padsSeen == 0)
+        return;  // no pad at all; one plugged in later is looked at then
     // In controller mode a pad SDL has no mapping for is not listed at all.
     // Start the joystick part again reading pads raw, so such a pad still
-    // plays as it did before (button 0 jumps, axes 0 and 1 steer). Without
-    // any pad this costs about 2 ms at start-up.
+    // plays as it did before (button 0 jumps, axes 0 and 1 steer). This costs
+    // about 2 ms.
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     setenv(kGameControllersVar, "0", 1);
     controllerMode = false;
     // A failure leaves the game without a pad, which the keyboard plays.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+bool padsChanged()
+{
+    const int now = livePadCount();
+    return now >= 0 && now != padsSeen;
+}
+
+void restartPads()
+{
+    // Known pads go through the mappings again, whatever was chosen for the
+    // pads there were before.
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (controllersSetByUs) {
+        setenv(kGameControllersVar, "1", 1);
+        controllerMode = true;
+    }
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    keepUnknownPads();
 }
 
 std::string whyNoStart()

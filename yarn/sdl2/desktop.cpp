@@ -35,6 +35,14 @@ void scaleWindowToDesktop(int, int) {}
 
 void keepUnknownPads() {}
 
+// The browser tells of pads as they come and go (windowEvent).
+bool padsChanged()
+{
+    return false;
+}
+
+void restartPads() {}
+
 std::uint8_t readDpad(SDL_Joystick* joystick)
 {
     if (!joystick)

@@ -145,6 +145,9 @@ void windowEvent(const SDL_Event& event)
     // The browser shows a pad only once a button of it was pressed.
     if (event.type == SDL_JOYDEVICEADDED)
         yarn_detail::joystickAppeared();
+    // A pad pulled out is closed; the next one there takes its place.
+    if (event.type == SDL_JOYDEVICEREMOVED)
+        yarn_detail::reopenJoystick();
 }
 
 bool keyDown(int code)
