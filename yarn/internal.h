@@ -57,6 +57,10 @@ void refuseInvisibleDisplay();
 // leaves its line ("Yarn_wait: the connection to the display was lost") on
 // standard output and in the log before the process ends with status 1.
 void reportLostDisplay();
+// Before the video mode is set: draws the window with SDL's software
+// renderer when OpenGL, SDL's default, would draw on the processor too,
+// unless the user chose a renderer (SDL_RENDER_DRIVER).
+void preferSoftwareRendererWithoutGpu();
 // Before the video mode is set: the whole-number window scale for this
 // desktop, unless the user set one.
 void scaleWindowToDesktop(int width, int height);

@@ -170,6 +170,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL: " + yarn_detail::whyNoStart());
     yarn_detail::refuseInvisibleDisplay();
     yarn_detail::reportLostDisplay();
+    yarn_detail::preferSoftwareRendererWithoutGpu();
     yarn_detail::scaleWindowToDesktop(width, height);
 
     screen = yarn_platform::openWindow(caption, width, height, fullScreen);

@@ -1,15 +1,17 @@
 // The desktop side of the window and the pads: the window scale, game
-// controller mappings, and the refusal to run without a visible display.
-// Each is its own small function so start-up reads as a list of them.
+// controller mappings, pads that come and go, full screen, the renderer, the
+// refusal to run without a visible display and the line when it goes away.
+// Each is its own small function so start-up reads as a list of them; what
+// they need of SDL2 and Xlib beneath sdl12-compat is in beneath.cpp.
 #include "yarn/desktop.h"
 #include "yarn/internal.h"
+#include "yarn/sdl12/beneath.h"
 #include "yarn/yarn.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <dlfcn.h>
 #include <strings.h>
 
 namespace {
@@ -20,6 +22,11 @@ constexpr const char* kWindowScalingVar = "SDL12COMPAT_WINDOW_SCALING";
 // Read by sdl12-compat during SDL_Init: pads that SDL has a mapping for show
 // up with the mapping's layout (A is button 0, left stick axes 0 and 1).
 constexpr const char* kGameControllersVar = "SDL12COMPAT_USE_GAME_CONTROLLERS";
+// Read by SDL when sdl12-compat makes the renderer that draws the window.
+constexpr const char* kRenderDriverVar = "SDL_RENDER_DRIVER";
+// Read by SDL when it makes the window's own surface (the software renderer
+// draws into it): "software" shows it without OpenGL.
+constexpr const char* kFramebufferVar = "SDL_FRAMEBUFFER_ACCELERATION";
 // The window may take this share of the desktop, in per cent.
 constexpr int kDesktopShare = 85;
 
@@ -38,15 +45,13 @@ bool controllersSetByUs = false;
 // cannot be reached: pads are then found at start-up only.
 int padsSeen = -1;  // SDL2's count when the joystick part last started
 
-int livePadCount()
+// OpenGL implementations that draw on the processor, by the names they give.
+bool drawsInSoftware(const std::string& glRenderer)
 {
-    using Count = int (*)();
-    static const Count count = [] {
-        void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-        // Kept open: the count is called once per frame for the whole run.
-        return sdl2 ? reinterpret_cast<Count>(dlsym(sdl2, "SDL_NumJoysticks")) : nullptr;
-    }();
-    return count ? count() : -1;
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (glRenderer.find(name) != std::string::npos)
+            return true;
+    return false;
 }
 
 bool isSet(const char* name)
@@ -62,22 +67,15 @@ bool switchedOn(const char* name)
 }
 
 // Xlib ends the process when the connection to the X server is lost, from
-// inside whatever SDL call noticed it; the handler it calls first is the last
-// chance to leave the run's line. Xlib's own handler (saved here) then says
-// what happened on standard error and exits with status 1.
-using XlibIoHandler = int (*)(void* display);
-XlibIoHandler xlibHandler = nullptr;
-
-extern "C" int onDisplayLost(void* display)
+// inside whatever SDL call noticed it; this is the last chance to leave the
+// run's line.
+void displayLost()
 {
     try {
         Yarn_log(YarnFailure("Yarn_wait: the connection to the display was lost"));
     } catch (const std::exception&) {
         // The line is on standard output at least.
     }
-    if (xlibHandler)
-        xlibHandler(display);
-    std::exit(1);
 }
 
 std::string currentDriver()
@@ -121,7 +119,7 @@ void preferGameControllers()
 
 void keepUnknownPads()
 {
-    padsSeen = livePadCount();
+    padsSeen = yarn_beneath::padCount();
     if (!controllersSetByUs || !controllerMode || SDL_NumJoysticks() > 0)
         return;
     if (padsSeen == 0)
@@ -139,7 +137,7 @@ void keepUnknownPads()
 
 bool padsChanged()
 {
-    const int now = livePadCount();
+    const int now = yarn_beneath::padCount();
     return now >= 0 && now != padsSeen;
 }
 
@@ -204,91 +202,40 @@ void refuseInvisibleDisplay()
 
 void reportLostDisplay()
 {
-    if (currentDriver() != "x11")
-        return;
-    // SDL has loaded Xlib for its X11 driver; reach it there, the game links
-    // no X library of its own.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!xlib)
-        return;
-    using Setter = XlibIoHandler (*)(XlibIoHandler);
-    const auto set = reinterpret_cast<Setter>(dlsym(xlib, "XSetIOErrorHandler"));
-    if (set)
-        xlibHandler = set(onDisplayLost);
-    dlclose(xlib);
+    if (currentDriver() == "x11")
+        yarn_beneath::onDisplayLost(displayLost);
 }
 
 bool fullScreenPossible()
 {
-    if (currentDriver() != "x11")
-        return true;
     // On X a window goes full screen by asking the window manager; with none
     // running the request is ignored and the window is left at the picture's
-    // own size. A window manager names itself on the root window
-    // (_NET_SUPPORTING_WM_CHECK); look for that on a connection of our own,
-    // through the Xlib SDL has loaded.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!xlib)
-        return true;
-    using Open = void* (*)(const char*);
-    using Close = int (*)(void*);
-    using Root = unsigned long (*)(void*);
-    using Intern = unsigned long (*)(void*, const char*, int);
-    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int,
-                                unsigned long, unsigned long*, int*, unsigned long*,
-                                unsigned long*, unsigned char**);
-    using Free = int (*)(void*);
-    const auto open = reinterpret_cast<Open>(dlsym(xlib, "XOpenDisplay"));
-    const auto close = reinterpret_cast<Close>(dlsym(xlib, "XCloseDisplay"));
-    const auto root = reinterpret_cast<Root>(dlsym(xlib, "XDefaultRootWindow"));
-    const auto intern = reinterpret_cast<Intern>(dlsym(xlib, "XInternAtom"));
-    const auto property = reinterpret_cast<GetProperty>(dlsym(xlib, "XGetWindowProperty"));
-    const auto release = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
-    bool found = true;  // when in doubt, ask for full screen as before
-    if (open && close && root && intern && property && release) {
-        if (void* display = open(nullptr)) {
-            constexpr unsigned long kWindowType = 33;  // XA_WINDOW
-            const unsigned long check = intern(display, "_NET_SUPPORTING_WM_CHECK", 1);
-            unsigned long type = 0, items = 0, after = 0;
-            int format = 0;
-            unsigned char* data = nullptr;
-            found = check != 0 &&
-                    property(display, root(display), check, 0, 1, 0, kWindowType, &type, &format,
-                             &items, &after, &data) == 0 &&
-                    items > 0;
-            if (data)
-                release(data);
-            close(display);
-        }
-    }
-    dlclose(xlib);
-    return found;
+    // own size.
+    return currentDriver() != "x11" || yarn_beneath::windowManagerRuns();
 }
 
 void scaleInWholePixels()
 {
-    // sdl12-compat draws the screen through an SDL2 renderer that keeps the
-    // picture's shape; told to, that renderer scales by whole numbers only and
-    // leaves the rest of the screen black. Reached through the library the
-    // game already runs on; without it the picture keeps the default scaling.
-    void* compat = dlopen("libSDL-1.2.so.0", RTLD_NOW | RTLD_NOLOAD);
-    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    if (compat && sdl2) {
-        using GetWindow = void* (*)();
-        using GetRenderer = void* (*)(void* window);
-        using SetIntegerScale = int (*)(void* renderer, int enable);
-        const auto window = reinterpret_cast<GetWindow>(dlsym(compat, "SDL12COMPAT_GetWindow"));
-        const auto renderer = reinterpret_cast<GetRenderer>(dlsym(sdl2, "SDL_GetRenderer"));
-        const auto integer =
-            reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
-        if (void* shown = (window && renderer && integer) ? window() : nullptr)
-            if (void* drawing = renderer(shown))
-                integer(drawing, 1);
-    }
-    if (sdl2)
-        dlclose(sdl2);
-    if (compat)
-        dlclose(compat);
+    yarn_beneath::scaleByWholeNumbers();
+}
+
+void preferSoftwareRendererWithoutGpu()
+{
+    const char* chosen = std::getenv(kRenderDriverVar);
+    if ((chosen && *chosen) || currentDriver() != "x11")
+        return;  // the user's choice, or a display SDL draws on without OpenGL
+    // SDL draws the window through OpenGL by default. Where OpenGL itself
+    // draws on the processor (no GPU, or an X server without direct
+    // rendering), that costs several times the CPU of SDL's own software
+    // renderer for the same picture, and some 60 MB more memory. An X server
+    // without direct rendering says so at once; otherwise OpenGL on a hidden
+    // window of its own tells what draws.
+    if (yarn_beneath::directRendering() && !drawsInSoftware(yarn_beneath::openGlRenderer()))
+        return;
+    setenv(kRenderDriverVar, "software", 1);
+    // The software renderer's window surface would otherwise be shown
+    // through OpenGL again.
+    setenv(kFramebufferVar, "software", 0);
 }
 
 void scaleWindowToDesktop(int width, int height)

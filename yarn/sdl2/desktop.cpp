@@ -33,6 +33,8 @@ void reportLostDisplay() {}
 
 void scaleWindowToDesktop(int, int) {}
 
+void preferSoftwareRendererWithoutGpu() {}
+
 void keepUnknownPads() {}
 
 // The browser tells of pads as they come and go (windowEvent).
