@@ -5,7 +5,6 @@
 #include "yarn/yarn.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -22,10 +21,8 @@ int playOnPage(int argc, char** argv, std::function<void(std::size_t)> onHold)
     }
     options.paced = true;
     options.onHold = std::move(onHold);
-    // The replay session asks for SDL's dummy drivers unless drivers are
-    // named; on the page the canvas and the Web Audio device are the ones.
-    setenv("SDL_VIDEODRIVER", "emscripten", 1);
-    setenv("SDL_AUDIODRIVER", "emscripten", 1);
+    // Drawn to the page's canvas and heard through its Web Audio device.
+    options.drivers = YarnDrivers::Platform;
     try {
         const ReplaySummary summary = runReplay(options);
         std::fflush(stdout);
