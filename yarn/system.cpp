@@ -180,12 +180,12 @@ void Yarn_init(const YarnStart& start)
     // the user asked for another scaling.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
 
-    yarn_detail::preferGameControllers();
+    yarn_platform::preferGameControllers();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL");
-    yarn_detail::refuseInvisibleDisplay();
-    yarn_detail::scaleWindowToDesktop(width, height);
+    yarn_platform::refuseInvisibleDisplay();
+    yarn_platform::scaleWindowToDesktop(width, height);
 
     screen = yarn_platform::openWindow(start.caption, width, height, start.fullScreen);
 
@@ -210,7 +210,7 @@ void Yarn_init(const YarnStart& start)
         close(log.fd);
     }
 
-    yarn_detail::keepUnknownPads();
+    yarn_platform::keepUnknownPads();
     yarn_detail::openJoystick();
     loadFont();
     initialised = true;
