@@ -32,7 +32,7 @@ public:
         return SDL_JoystickGetButton(joystick, button) == 1;
     }
     std::int16_t axis(int a) override { return SDL_JoystickGetAxis(joystick, a); }
-    std::uint8_t dpad() override { return yarn_detail::readDpad(joystick); }
+    std::uint8_t dpad() override { return yarn_platform::readDpad(joystick); }
 };
 
 SdlInput sdlInput;
@@ -166,13 +166,13 @@ void reopenJoystick()
 
 void watchPads()
 {
-    if (!padsChanged())
+    if (!yarn_platform::padsChanged())
         return;
     if (sdlInput.joystick) {
         SDL_JoystickClose(sdlInput.joystick);
         sdlInput.joystick = nullptr;
     }
-    restartPads();
+    yarn_platform::restartPads();
     reopenJoystick();
 }
 

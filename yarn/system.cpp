@@ -65,6 +65,16 @@ void catchHangUp()
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// Headless runs start SDL on its dummy drivers, which show nothing and need
+// no sound device; drivers the user named in the environment are kept.
+void useDrivers(YarnDrivers drivers)
+{
+    if (drivers != YarnDrivers::Headless)
+        return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
 class SdlClock : public YarnClock {
 public:
     std::uint32_t ticks() override { return SDL_GetTicks(); }
@@ -155,25 +165,28 @@ void Yarn_setClock(YarnClock* replacement)
     pacingClock = replacement ? replacement : &sdlClock;
 }
 
-void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
+void Yarn_init(const YarnStart& start)
 {
     if (initialised)
         return;
+    const int width = start.width;
+    const int height = start.height;
     catchHangUp();
+    useDrivers(start.drivers);
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
 
-    yarn_detail::keepPixelsSharp();
-    yarn_detail::preferGameControllers();
+    yarn_platform::keepPixelsSharp();
+    yarn_platform::preferGameControllers();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
-        throw YarnFailure("Yarn_init: Couldn't initialize SDL: " + yarn_detail::whyNoStart());
-    yarn_detail::refuseInvisibleDisplay();
-    yarn_detail::reportLostDisplay();
-    yarn_detail::preferSoftwareRendererWithoutGpu();
-    yarn_detail::scaleWindowToDesktop(width, height);
+        throw YarnFailure("Yarn_init: Couldn't initialize SDL: " + yarn_platform::whyNoStart());
+    yarn_platform::refuseInvisibleDisplay();
+    yarn_platform::reportLostDisplay();
+    yarn_platform::preferSoftwareRendererWithoutGpu();
+    yarn_platform::scaleWindowToDesktop(width, height);
 
-    screen = yarn_platform::openWindow(caption, width, height, fullScreen);
+    screen = yarn_platform::openWindow(start.caption, width, height, start.fullScreen);
 
     // A missing, unreadable or refused icon leaves the platform's default icon.
     const yarn_detail::CheckedFile iconFile = yarn_detail::openPicture(kIconFile, yarn_detail::kLargestIcon);
@@ -196,7 +209,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         close(log.fd);
     }
 
-    yarn_detail::keepUnknownPads();
+    yarn_platform::keepUnknownPads();
     yarn_detail::openJoystick();
     loadFont();
     initialised = true;

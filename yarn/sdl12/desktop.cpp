@@ -5,6 +5,7 @@
 // they need of SDL2 and Xlib beneath sdl12-compat is in beneath.cpp.
 #include "yarn/desktop.h"
 #include "yarn/internal.h"
+#include "yarn/platform.h"
 #include "yarn/sdl12/beneath.h"
 #include "yarn/yarn.h"
 
@@ -103,7 +104,7 @@ int Yarn_windowScale(int desktopWidth, int desktopHeight, int width, int height)
     return scale < 1 ? 1 : static_cast<int>(scale);
 }
 
-namespace yarn_detail {
+namespace yarn_platform {
 
 void keepPixelsSharp()
 {
@@ -257,11 +258,11 @@ std::uint8_t readDpad(SDL_Joystick* joystick)
     if (!joystick)
         return 0;
     if (controllerMode) {
-        const int bits = dpadFromButtons(joystick, kControllerDpad);
+        const int bits = yarn_detail::dpadFromButtons(joystick, kControllerDpad);
         return bits < 0 ? 0 : std::uint8_t(bits);
     }
     // A raw pad reports its d-pad as hat 0, in the same bits.
     return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0;
 }
 
-}  // namespace yarn_detail
+}  // namespace yarn_platform

@@ -35,9 +35,9 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool fu
     SDL_Surface* screen = SDL_SetVideoMode(width, height, videoDepth, videoFlags);
     if (!screen)
         throw YarnFailure("Yarn_init: Couldn't set video mode: " +
-                          yarn_detail::whyNoWindow(width, height));
+                          whyNoWindow(width, height));
 
-    yarn_detail::scaleInWholePixels();
+    scaleInWholePixels();
     const std::string title(caption);
     SDL_WM_SetCaption(title.c_str(), nullptr);
     return screen;
@@ -62,7 +62,7 @@ void flip(SDL_Surface* screen)
 
 SDL_Surface* toggleFullScreen(SDL_Surface* screen)
 {
-    if (!(videoFlags & SDL_FULLSCREEN) && !yarn_detail::fullScreenPossible())
+    if (!(videoFlags & SDL_FULLSCREEN) && !fullScreenPossible())
         return screen;  // the window stays as it is
     SDL_UpperBlit(screen, nullptr, scratch, nullptr);
     videoFlags ^= SDL_FULLSCREEN;
@@ -74,7 +74,7 @@ SDL_Surface* toggleFullScreen(SDL_Surface* screen)
         if (!next)
             throw YarnFailure("Yarn_toggleFullScreen: Couldn't set video mode");
     }
-    yarn_detail::scaleInWholePixels();
+    scaleInWholePixels();
     SDL_UpperBlit(scratch, nullptr, next, nullptr);
     return next;
 }

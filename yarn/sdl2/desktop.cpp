@@ -4,6 +4,7 @@
 // The browser's Gamepad API shows every pad it knows in one standard layout,
 // whose d-pad is buttons 12 to 15.
 #include "yarn/internal.h"
+#include "yarn/platform.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr yarn_detail::DpadButtons kPadDpad{12, 13, 14, 15};
 
 }  // namespace
 
-namespace yarn_detail {
+namespace yarn_platform {
 
 void keepPixelsSharp() {}
 
@@ -49,10 +50,10 @@ std::uint8_t readDpad(SDL_Joystick* joystick)
 {
     if (!joystick)
         return 0;
-    const int bits = dpadFromButtons(joystick, kPadDpad);
+    const int bits = yarn_detail::dpadFromButtons(joystick, kPadDpad);
     if (bits >= 0)
         return std::uint8_t(bits);
     return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0;
 }
 
-}  // namespace yarn_detail
+}  // namespace yarn_platform

@@ -97,7 +97,7 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool)
                               width, height, 0);
     if (!window)
         throw YarnFailure("Yarn_init: Couldn't set video mode: " +
-                          yarn_detail::whyNoWindow(width, height));
+                          whyNoWindow(width, height));
 
     SDL_Surface* screen =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
