@@ -1,0 +1,89 @@
+#!/bin/sh
+# The game's cost per window scale on a large screen, with SDL's software
+# renderer and with OpenGL (SDL's own default renderer, which on a machine
+# without a GPU draws on the processor too): CPU per second of play, frames
+# per second and peak memory, from the flip stamps (bench/flip_stamps.c).
+#   scripts/perf/scales.sh [BUILD_DIR] [SECONDS] [SCREEN]   (20 s of play, 3840x2160)
+# Under Xvfb the game itself chooses the software renderer (the server has no
+# direct rendering); OpenGL is measured by choosing it (SDL_RENDER_DRIVER).
+set -eu
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+seconds=${2:-20}
+export XVFB_SCREEN="${3:-3840x2160}x24"
+stamps_lib=$build/bench/flip_stamps.so
+for f in "$build/quorvix" "$stamps_lib"; do
+  [ -e "$f" ] || { echo "missing $f: build the project with the bench folder first" >&2; exit 2; }
+done
+. "$top/tests/lib/xvfb.sh"
+work=$(mktemp -d)
+xvfb_start
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+mkdir "$work/run"
+ln -s "$top/resource" "$work/run/resource"
+cd "$work/run"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
+
+run_game() {  # NAME RENDERER SCALE
+  play="$work/$1.play"
+  if [ "$2" = software ]; then
+    set -- "$1" env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=software
+  else
+    set -- "$1" env SDL_RENDER_DRIVER=opengl
+  fi
+  name=$1
+  shift
+  FLIP_STAMPS="$work/$name.stamps" LD_PRELOAD="$stamps_lib" SDL12COMPAT_WINDOW_SCALING=$scale \
+    "$@" "$build/quorvix" >/dev/null &
+  pid=$!
+  window=$(xvfb_window)
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.5
+  xvfb_press z      # title to opening
+  sleep 0.5
+  xvfb_press z      # opening to play
+  sleep 1           # the map is read and the tune started
+  date +%s%N >"$play"
+  sleep "$seconds"
+  xvfb_press Escape 0.3
+  wait "$pid" || true
+}
+
+for renderer in software opengl; do
+  for scale in 1 2 3 4 5 6 7; do
+    run_game "$renderer.$scale" "$renderer" "$scale"
+  done
+done
+
+python3 - "$work" <<'PY'
+import statistics, sys
+work = sys.argv[1]
+
+def report(name):
+    meta, mono, cpu = {}, [], []
+    for line in open(f"{work}/{name}.stamps"):
+        parts = line.split()
+        if not parts:
+            continue
+        if parts[0][0].isdigit():
+            mono.append(int(parts[0]))
+            cpu.append(int(parts[1]))
+        else:
+            meta[parts[0]] = float(parts[1])
+    play = int(open(f"{work}/{name}.play").read())
+    first_wall = meta["first_flip_wall_ns"]
+    begin = next(k for k, t in enumerate(mono) if first_wall + (t - mono[0]) >= play)
+    mono, cpu = mono[begin:], cpu[begin:]
+    periods = [(b - a) / 1e6 for a, b in zip(mono, mono[1:])]
+    return (1000.0 / statistics.fmean(periods),
+            100.0 * (cpu[-1] - cpu[0]) / (mono[-1] - mono[0]),
+            meta["max_rss_kb"] / 1024.0)
+
+print("| window | software: CPU % | fps | peak MiB | OpenGL: CPU % | fps | peak MiB |")
+print("|---|---|---|---|---|---|---|")
+for scale in range(1, 8):
+    s, g = report(f"software.{scale}"), report(f"opengl.{scale}")
+    print(f"| {scale}x ({320 * scale}x{240 * scale}) | {s[1]:.1f} | {s[0]:.1f} | {s[2]:.0f} "
+          f"| {g[1]:.1f} | {g[0]:.1f} | {g[2]:.0f} |")
+PY
