@@ -3,13 +3,10 @@
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
-#include "yarn/regular_file.h"
 #include "yarn/yarn.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -28,40 +25,6 @@ bool inGrid(int x, int y)
 // The most bytes a map can have: every row full, with its CR LF.
 constexpr std::size_t kLineEndBytes = 2;
 constexpr std::size_t kLargestMapBytes = std::size_t(kFieldSize) * (kFieldSize + kLineEndBytes);
-
-struct MapBytes {
-    std::vector<unsigned char> bytes;  // at most kLargestMapBytes of them
-    bool tooLong = false;              // the file goes on beyond them
-};
-
-// Reads the map, but never more than a map can hold: a huge file, or a link
-// to an endless device, costs no more than a map.
-MapBytes readMapFile(const std::string& file)
-{
-    const yarn_detail::OpenedFile in = yarn_detail::openRegularForReading(file);
-    if (in.fd < 0)
-        throw YarnFailure(file + ": " + in.failure);
-    MapBytes map;
-    map.bytes.resize(kLargestMapBytes + 1);
-    std::size_t got = 0;
-    for (;;) {
-        const ssize_t read = ::read(in.fd, map.bytes.data() + got, map.bytes.size() - got);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0) {
-            const int error = errno;
-            close(in.fd);
-            throw YarnFailure(file + ": " + std::strerror(error));
-        }
-        got += std::size_t(read);
-        if (read == 0 || got == map.bytes.size())
-            break;
-    }
-    close(in.fd);
-    map.tooLong = got > kLargestMapBytes;
-    map.bytes.resize(got > kLargestMapBytes ? kLargestMapBytes : got);
-    return map;
-}
 
 YarnFailure lineFailure(const std::string& file, std::size_t line, const char* what)
 {
@@ -86,8 +49,9 @@ Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
 void Field::load(const std::string& file)
 {
     std::array<std::int32_t, kFieldSize * kFieldSize> fresh{};
-    const MapBytes map = readMapFile(file);
-    const std::vector<unsigned char>& bytes = map.bytes;
+    // Never more than a map can hold: a huge file costs no more than a map.
+    const YarnTextFile map = Yarn_readTextFile(file, kLargestMapBytes);
+    const std::string& bytes = map.bytes;
 
     // Lines end at each line feed; the last byte of every line (the carriage
     // return of a CR LF line) is not a tile. A file that ends with a line feed
@@ -106,7 +70,7 @@ void Field::load(const std::string& file)
             if (tileCount > std::size_t(kFieldSize))
                 throw lineFailure(file, row + 1, "more than 128 tiles");
             for (std::size_t column = 0; column < tileCount; ++column)
-                fresh[row * kFieldSize + column] = tileCodeOf(bytes[lineStart + column]);
+                fresh[row * kFieldSize + column] = tileCodeOf(static_cast<unsigned char>(bytes[lineStart + column]));
         }
         ++row;
         lineStart = lineEnd + 1;
