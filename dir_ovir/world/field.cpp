@@ -5,7 +5,7 @@
 #include "dir_ovir/scenes/game_main.h"
 #include "yarn/yarn.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -32,14 +32,6 @@ YarnFailure lineFailure(const std::string& file, std::size_t line, const char* w
 }
 
 }  // namespace
-
-std::int32_t tileCodeOf(unsigned char byte)
-{
-    if (byte == 0)
-        return Unlisted;  // the table's terminator is not a map character
-    const char* found = std::strchr(kTileCharacters, byte);
-    return found ? static_cast<std::int32_t>(found - kTileCharacters) : Unlisted;
-}
 
 Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
 {
@@ -104,20 +96,17 @@ std::int32_t Field::getTile(int x, int y) const
 
 bool Field::isSolid(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code != Empty && code != Backdrop && code != Platform && !isItem(x, y);
+    return tileKind(getTile(x, y)).solid;
 }
 
 bool Field::isFloor(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code != Empty && code != Backdrop && !isItem(x, y);
+    return tileKind(getTile(x, y)).floor;
 }
 
 bool Field::isItem(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code >= 9 && code != Start;
+    return tileKind(getTile(x, y)).item;
 }
 
 bool Field::canTake(int x, int y) const
@@ -148,18 +137,22 @@ void Field::draw()
     const int animation = (frameCount / kFramesPerAnimationStep) % kAnimationFrames;
     const bool hiddenLocked = isHiddenItemLocked();
 
-    for (int i = -kDrawReachX; i <= kDrawReachX; ++i) {
-        for (int j = -kDrawReachY; j <= kDrawReachY; ++j) {
-            const int x = baseX + i;
-            const int y = baseY + j;
-            if (!inGrid(x, y))
-                continue;
+    // Column by column, and only the cells inside the grid.
+    const int firstX = std::max(baseX - kDrawReachX, 0);
+    const int lastX = std::min(baseX + kDrawReachX, kFieldSize - 1);
+    const int firstY = std::max(baseY - kDrawReachY, 0);
+    const int lastY = std::min(baseY + kDrawReachY, kFieldSize - 1);
+    for (int x = firstX; x <= lastX; ++x) {
+        for (int y = firstY; y <= lastY; ++y) {
             const std::int32_t code = tiles[y * kFieldSize + x];
-            const int frame = isItem(x, y) ? 0 : animation;
-            if (hiddenLocked && code == HiddenItem)
-                continue;
-            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + 160,
-                          kCellSize * y - offsetY + 120);
+            int frame = animation;
+            if (isItemCode(code)) {
+                if (code == HiddenItem && hiddenLocked)
+                    continue;
+                frame = 0;  // items do not animate
+            }
+            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + kScreenCentrePixelX,
+                          kCellSize * y - offsetY + kScreenCentrePixelY);
         }
     }
 }
