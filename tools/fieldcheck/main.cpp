@@ -271,7 +271,7 @@ int main(int argc, char** argv)
     } mediaStop;
     try {
         if (argc < 2)
-            throw BadInput("fieldcheck: no command (lint, route or draw)");
+            throw BadInput("fieldcheck: no command (lint, route, draw or windows)");
         const std::string command = argv[1];
         if (command == "--help" || command == "-h" || command == "help") {
             std::fputs(kUsage, stdout);

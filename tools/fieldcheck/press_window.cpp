@@ -76,9 +76,13 @@ PressProbe::PressProbe(GameSession& session, const std::vector<Keys>& frames, in
     }
     jump_ = landFrame_ >= 0;
     // The recording's hurt frames a moved press is compared with.
+    // and an item it takes soon after standing, which a moved press may take first.
     for (++t; jump_ && t <= last && t <= landFrame_ + kLandLate; ++t) {
+        const PlayerState before = p.state;
         session_.frame(frames_[std::size_t(t)]);
         hurt_.push_back(hurt(p));
+        if (before != ItemGet && p.state == ItemGet && soonItem_ == 0)
+            soonItem_ = p.lastItem;
     }
     restore();
 }
@@ -112,7 +116,7 @@ bool PressProbe::lands(int shift)
         if (p.state == Dead || (hurt(p) && !(i < hurt_.size() && hurt_[i])))
             break;
         if (before != ItemGet && p.state == ItemGet) {
-            landed = p.lastItem == landItem_;
+            landed = p.lastItem == landItem_ || p.lastItem == soonItem_;
             break;
         }
         if (t <= moved)

@@ -8,7 +8,8 @@
 // "lands" when the body next comes to stand on the same row as the recording
 // does, within two cells of it and no later than 60 frames after it (or takes
 // the same item the recording takes in the air), without a spike hit the
-// recording does not take.
+// recording does not take. Taking first the item the recording takes soon
+// after it stands counts as landing too.
 #pragma once
 
 #include "tools/fieldcheck/game_session.h"
@@ -64,6 +65,7 @@ private:
     int pressX_ = 0, pressY_ = 0;
     int landFrame_ = -1, landX_ = 0, landY_ = 0;
     std::int32_t landItem_ = 0;     // the item the recording takes instead of standing, or 0
+    std::int32_t soonItem_ = 0;     // the item it takes soon after standing, or 0
     std::vector<bool> hurt_;        // frames from `from` at which the recording is hurt or dead
 };
 
