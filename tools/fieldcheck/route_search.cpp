@@ -376,11 +376,19 @@ private:
         return {};
     }
 
+    // Whether the body still plays; an item it took is put back.
+    bool playing()
+    {
+        if (s_.player().state == ItemGet)
+            putBackItems();
+        return s_.player().state == Playing;
+    }
+
     // Whether the jump of `action` from node `at` still lands where it does
     // when pressed up to two frames earlier or later, its direction held.
     bool steady(const std::vector<Node>& nodes, int at, const Action& action)
     {
-        constexpr int kSlack = 2;
+        constexpr int kSlack = 3;
         const Node& node = nodes[std::size_t(at)];
         if (node.snapshot.player.state != Playing)
             return true;
@@ -395,7 +403,7 @@ private:
             s_.restore(node.snapshot);
             for (int f = 0; f < late; ++f)
                 s_.frame(d);
-            if (s_.player().state != Playing)
+            if (!playing())
                 return false;
             s_.frame(Keys(d | KeyJump));
             if (!near(fly(d)))
@@ -409,7 +417,7 @@ private:
             s_.restore(parent.snapshot);
             for (int f = 0; f < node.used - early; ++f)
                 s_.frame(node.action.keys(f));
-            if (s_.player().state != Playing || (s_.previousKeys() & KeyJump))
+            if (!playing() || (s_.previousKeys() & KeyJump))
                 return false;
             const Keys runUp = Keys(node.action.keys(node.used - early) & ~(KeyJump | KeyDown));
             s_.frame(Keys(runUp | KeyJump));
@@ -507,11 +515,16 @@ PressWindow legPressWindow(GameSession& session, const GameSnapshot& start, cons
 
 // Moves each jump press of a leg, in turn, to where it has most room either
 // side and the leg still takes its item: a route a person can follow. A press
-// moves with all that follows it (a longer or shorter run-up) or alone.
+// moves with all that follows it (a longer or shorter run-up) or alone; when
+// the rest of the leg no longer fits the new landing, `replan` searches the
+// rest afresh from where the body stands after the moved jump.
 void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& base, std::vector<Keys>& frames,
-                  const std::function<bool(std::int32_t)>& mayTake)
+                  const std::function<bool(std::int32_t)>& mayTake,
+                  const std::function<bool(std::vector<Keys>&)>& replan, bool verbose, std::size_t offset)
 {
     constexpr int kMostShift = 6;
+    constexpr int kMostReplans = 4;  // for each press
+    const int wanted = (kPressWindowNeeded - 1) / 2 + 1;  // a frame to spare
     int hits = -1;
     if (!legTakes(session, start, base, frames, mayTake, hits))
         return;
@@ -524,40 +537,80 @@ void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& 
         if (!isPress(frames, k))
             continue;
         const PressWindow here = legPressWindow(session, start, base, frames, k);
-        if (here.early < 0 || room(here) >= kPressReach / 2)
+        if (here.early < 0 || room(here) >= wanted)
             continue;
+        int replans = 0;
+        // The leg with the press moved, replanned after its landing where
+        // the old rest no longer takes the item; empty when neither works.
+        auto fit = [&](std::vector<Keys> moved, int at) -> std::vector<Keys> {
+            int legHits = hits;
+            if (legTakes(session, start, base, moved, mayTake, legHits))
+                return moved;
+            if (replans++ >= kMostReplans)
+                return {};
+            session.restore(start);
+            session.field().tiles = base;
+            Player& p = session.player();
+            int t = 0;
+            for (; t <= at; ++t)
+                session.frame(moved[std::size_t(t)]);
+            bool left = false;
+            for (; t < int(moved.size()); ++t) {
+                if (p.state != Playing)
+                    return {};
+                const bool stands = p.onGround() && p.velocity.y == 0.0f;
+                if (stands && left)
+                    break;
+                left = left || !stands;
+                session.frame(moved[std::size_t(t)]);
+            }
+            std::vector<Keys> rest;
+            if (t >= int(moved.size()) || !replan(rest))
+                return {};
+            moved.resize(std::size_t(t));
+            moved.insert(moved.end(), rest.begin(), rest.end());
+            legHits = hits;
+            return legTakes(session, start, base, moved, mayTake, legHits) ? moved : std::vector<Keys>{};
+        };
+        // Shifts by the room the press alone would have there, most first.
+        std::vector<int> shifts;
+        for (int c = -kMostShift; c <= kMostShift; ++c)
+            if (c != 0 && std::min(here.early + c, here.late - c) > room(here))
+                shifts.push_back(c);
+        std::stable_sort(shifts.begin(), shifts.end(), [&](int x, int y) {
+            return std::min(here.early + x, here.late - x) > std::min(here.early + y, here.late - y);
+        });
         std::vector<Keys> best;
         int bestRoom = room(here), bestAt = k;
-        for (int c = -kMostShift; c <= kMostShift; ++c) {
-            if (c == 0)
-                continue;
+        for (const int c : shifts) {
+            if (bestRoom >= wanted)
+                break;
             const Keys runUp = Keys(frames[std::size_t(k)] & ~KeyJump);
-            for (int alone = 0; alone < 2; ++alone) {
+            for (int alone = 0; alone < 2 && bestRoom < wanted; ++alone) {
                 std::vector<Keys> moved = frames;
+                const int at = k + c;
                 if (alone) {
-                    const int to = k + c;
-                    if (to < 1 || to + 1 >= int(frames.size()))
+                    if (at < 1 || at + 1 >= int(frames.size()))
                         continue;
                     bool clear = true;
-                    for (int t = std::min(k, to) - 1; clear && t <= std::max(k, to) + 1; ++t)
+                    for (int t = std::min(k, at) - 1; clear && t <= std::max(k, at) + 1; ++t)
                         clear = t == k || !(frames[std::size_t(t)] & KeyJump);
                     if (!clear)
                         continue;
                     moved[std::size_t(k)] = Keys(moved[std::size_t(k)] & ~KeyJump);
-                    moved[std::size_t(to)] = Keys(moved[std::size_t(to)] | KeyJump);
+                    moved[std::size_t(at)] = Keys(moved[std::size_t(at)] | KeyJump);
                 } else if (c > 0) {
                     moved.insert(moved.begin() + k, std::size_t(c), runUp);
                 } else {
-                    bool same = k + c >= 1;
-                    for (int t = k + c; same && t < k; ++t)
+                    bool same = at >= 1;
+                    for (int t = at; same && t < k; ++t)
                         same = frames[std::size_t(t)] == runUp;
                     if (!same)
                         continue;
-                    moved.erase(moved.begin() + (k + c), moved.begin() + k);
+                    moved.erase(moved.begin() + at, moved.begin() + k);
                 }
-                const int at = k + c;
-                int legHits = hits;
-                if (!legTakes(session, start, base, moved, mayTake, legHits))
+                moved = fit(std::move(moved), at);
+                if (moved.empty())
                     continue;
                 const PressWindow w = legPressWindow(session, start, base, moved, at);
                 if (room(w) > bestRoom) {
@@ -571,6 +624,9 @@ void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& 
             frames = std::move(best);
             k = bestAt;
         }
+        if (verbose && bestRoom < (kPressWindowNeeded - 1) / 2)
+            std::fprintf(stderr, "fieldcheck: the press at frame %zu has %d frame%s of room either way (%d earlier, %d later before moving)\n",
+                         offset + std::size_t(k), bestRoom, bestRoom == 1 ? "" : "s", here.early, here.late);
     }
     session.restore(start);
     session.field().tiles = base;
@@ -705,17 +761,18 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
         });
 
         SearchOutcome found;
+        std::vector<Cell> usedGoals;
         if (!next && candidates.size() > 1) {
-            std::vector<Cell> goals;
             for (const ItemCell* c : candidates)
-                goals.push_back({c->x, c->y});
-            found = search.run(goals, avoid, mayTake, options.budget);
+                usedGoals.push_back({c->x, c->y});
+            found = search.run(usedGoals, avoid, mayTake, options.budget);
             result.expansions += found.expansions;
             session.restore(legStart);
         }
         for (std::size_t i = 0; !found.found && i < byDistance.size(); ++i) {
             ItemCell* target = byDistance[i].second;
-            found = search.run({{target->x, target->y}}, avoid, mayTake, options.budget);
+            usedGoals = {{target->x, target->y}};
+            found = search.run(usedGoals, avoid, mayTake, options.budget);
             result.expansions += found.expansions;
             session.restore(legStart);
             if (!found.found && found.exhausted) {
@@ -737,7 +794,13 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
         if (!found.found)
             continue;
 
-        widenPresses(session, legStart, base, found.frames, mayTake);
+        auto replan = [&](std::vector<Keys>& rest) {
+            const SearchOutcome o = search.run(usedGoals, avoid, mayTake, options.budget / 4);
+            result.expansions += o.expansions;
+            rest = o.frames;
+            return o.found;
+        };
+        widenPresses(session, legStart, base, found.frames, mayTake, replan, options.verbose, result.frames.size());
         for (const Keys k : found.frames)
             commit(k);
         if (player.state != ItemGet)
