@@ -15,6 +15,8 @@ extern SDL_Surface* screen;
 // Window size given to Yarn_init.
 extern int videoWidth;
 extern int videoHeight;
+// The largest picture Yarn_loadBMP loads, from the game's largest (Yarn_init).
+extern PictureSize pictureLimit;
 
 // Input (input.cpp): opened by Yarn_init, closed by Yarn_quit.
 void openJoystick();

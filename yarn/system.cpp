@@ -24,6 +24,7 @@ namespace yarn_detail {
 SDL_Surface* screen = nullptr;
 int videoWidth = 0;
 int videoHeight = 0;
+PictureSize pictureLimit;
 }  // namespace yarn_detail
 
 using yarn_detail::screen;
@@ -175,6 +176,7 @@ void Yarn_init(const YarnStart& start)
     useDrivers(start.drivers);
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
+    yarn_detail::pictureLimit = yarn_detail::largestPicture(start.largestPicture);
 
     yarn_platform::keepPixelsSharp();
     yarn_platform::preferGameControllers();

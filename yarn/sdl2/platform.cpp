@@ -181,8 +181,8 @@ int padButtonOfEvent(const SDL_Event& event, SDL_Joystick* pad, bool& down)
 void setColourKey(SDL_Surface* picture, std::uint32_t key)
 {
     // No run-length encoding here: SDL2 clips an encoded picture by walking
-    // its runs from the top line, which for the tile and message sheets costs
-    // more in WebAssembly than the copies themselves. The pixels copied are
+    // its runs from the top line, which for a tall picture copied from far
+    // down costs more in WebAssembly than the copies themselves. The pixels copied are
     // the same either way.
     SDL_SetColorKey(picture, SDL_TRUE, key);
 }
