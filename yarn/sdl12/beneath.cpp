@@ -63,6 +63,14 @@ private:
     void* display_ = nullptr;
 };
 
+// The SDL2 window sdl12-compat shows the screen in.
+void* shownWindow()
+{
+    using GetWindow = void* (*)();
+    const auto window = find<GetWindow>(loaded("libSDL-1.2.so.0"), "SDL12COMPAT_GetWindow");
+    return window ? window() : nullptr;
+}
+
 void (*lostHandler)() = nullptr;
 using IoHandler = int (*)(void* display);
 IoHandler xlibOwnHandler = nullptr;
@@ -92,17 +100,38 @@ int padCount()
 
 void scaleByWholeNumbers()
 {
-    using GetWindow = void* (*)();
     using GetRenderer = void* (*)(void* window);
     using SetIntegerScale = int (*)(void* renderer, int enable);
-    const auto window = find<GetWindow>(loaded("libSDL-1.2.so.0"), "SDL12COMPAT_GetWindow");
     const auto renderer = find<GetRenderer>(sdl2(), "SDL_GetRenderer");
     const auto integer = find<SetIntegerScale>(sdl2(), "SDL_RenderSetIntegerScale");
-    if (!window || !renderer || !integer)
+    void* shown = shownWindow();
+    if (!renderer || !integer || !shown)
         return;
-    if (void* shown = window())
-        if (void* drawing = renderer(shown))
-            integer(drawing, 1);
+    if (void* drawing = renderer(shown))
+        integer(drawing, 1);
+}
+
+bool windowPlace(WindowPlace& place)
+{
+    using GetPosition = void (*)(void*, int*, int*);
+    using GetBorders = int (*)(void*, int*, int*, int*, int*);
+    const auto position = find<GetPosition>(sdl2(), "SDL_GetWindowPosition");
+    const auto borders = find<GetBorders>(sdl2(), "SDL_GetWindowBordersSize");
+    void* window = shownWindow();
+    if (!position || !borders || !window)
+        return false;
+    position(window, &place.x, &place.y);
+    place.left = place.top = 0;
+    borders(window, &place.top, &place.left, nullptr, nullptr);
+    return true;
+}
+
+void placeWindow(int x, int y)
+{
+    using SetPosition = void (*)(void*, int, int);
+    const auto position = find<SetPosition>(sdl2(), "SDL_SetWindowPosition");
+    if (void* window = shownWindow(); position && window)
+        position(window, x, y);
 }
 
 std::string openGlRenderer()

@@ -130,6 +130,8 @@ SDL_Surface* toggleFullScreen(SDL_Surface* screen)
     return screen;
 }
 
+void settleWindow() {}
+
 void minimise()
 {
     SDL_MinimizeWindow(window);
