@@ -19,6 +19,7 @@ for f in "$build/quorvix" "$build/bench/quorvix-bare-loop" "$build/bench/quorvix
   [ -e "$f" ] || { echo "missing $f: build the project with the bench folder first" >&2; exit 2; }
 done
 . "$top/tests/lib/xvfb.sh"
+. "$top/scripts/perf/play.sh"
 work=$(mktemp -d)
 xvfb_start
 trap 'xvfb_stop; rm -rf "$work"' EXIT
@@ -48,19 +49,7 @@ run_mixer() {  # RUN
 
 run_game() {  # RUN
   date +%s%N >"$work/game.$1.start"
-  FLIP_STAMPS="$work/game.$1.stamps" LD_PRELOAD="$stamps_lib" "$build/quorvix" >/dev/null &
-  pid=$!
-  window=$(xvfb_window)
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 0.5
-  xvfb_press z      # title to opening
-  sleep 0.5
-  xvfb_press z      # opening to play
-  sleep 0.5         # the map is read and the tune started
-  date +%s%N >"$work/game.$1.play"
-  sleep "$seconds"
-  xvfb_press Escape 0.3
-  wait "$pid" || true
+  perf_play "$work/game.$1.stamps" "$work/game.$1.play" "$seconds" "$build/quorvix"
 }
 
 i=1

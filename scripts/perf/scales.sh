@@ -16,6 +16,7 @@ for f in "$build/quorvix" "$stamps_lib"; do
   [ -e "$f" ] || { echo "missing $f: build the project with the bench folder first" >&2; exit 2; }
 done
 . "$top/tests/lib/xvfb.sh"
+. "$top/scripts/perf/play.sh"
 work=$(mktemp -d)
 xvfb_start
 trap 'xvfb_stop; rm -rf "$work"' EXIT
@@ -25,34 +26,19 @@ cd "$work/run"
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
-run_game() {  # NAME RENDERER SCALE
-  play="$work/$1.play"
-  if [ "$2" = software ]; then
-    set -- "$1" env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=software
+run_game() {  # RENDERER SCALE
+  if [ "$1" = software ]; then
+    set -- "$1" "$2" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=software
   else
-    set -- "$1" env SDL_RENDER_DRIVER=opengl
+    set -- "$1" "$2" SDL_RENDER_DRIVER=opengl
   fi
-  name=$1
-  shift
-  FLIP_STAMPS="$work/$name.stamps" LD_PRELOAD="$stamps_lib" SDL12COMPAT_WINDOW_SCALING=$scale \
-    "$@" "$build/quorvix" >/dev/null &
-  pid=$!
-  window=$(xvfb_window)
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 0.5
-  xvfb_press z      # title to opening
-  sleep 0.5
-  xvfb_press z      # opening to play
-  sleep 1           # the map is read and the tune started
-  date +%s%N >"$play"
-  sleep "$seconds"
-  xvfb_press Escape 0.3
-  wait "$pid" || true
+  perf_play "$work/$1.$2.stamps" "$work/$1.$2.play" "$seconds" \
+    env SDL12COMPAT_WINDOW_SCALING="$2" "$3" ${4:+"$4"} "$build/quorvix"
 }
 
 for renderer in software opengl; do
   for scale in 1 2 3 4 5 6 7; do
-    run_game "$renderer.$scale" "$renderer" "$scale"
+    run_game "$renderer" "$scale"
   done
 done
 
