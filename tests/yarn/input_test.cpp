@@ -261,6 +261,15 @@ TEST_F(Latched, EveryPressBetweenTwoFramesIsSeen)
         {"two taps: two pushes",
          {{"dudu", false, true, true}, {"", false, false, false}, {"", false, true, true},
           {"", false, false, false}}},
+        {"taps in two frames running: two pushes",
+         {{"du", false, true, true}, {"du", false, false, false}, {"", false, true, true},
+          {"", false, false, false}}},
+        {"a press SDL's state took in before its event (a mode switch pumps events)",
+         {{"d", true, true, true}, {"u", true, true, false}, {"d", true, false, false},
+          {"", true, true, true}, {"u", false, false, false}}},
+        {"a tap, then a press SDL's state took in while the key still read held",
+         {{"du", false, true, true}, {"", true, true, false}, {"d", true, false, false},
+          {"", true, true, true}, {"u", false, false, false}}},
         {"a repeating key is one press",
          {{"ddd", true, true, true}, {"", true, true, false}, {"du", false, false, false},
           {"", false, false, false}}},
@@ -286,6 +295,23 @@ TEST_F(Latched, EveryPressBetweenTwoFramesIsSeen)
         EXPECT_EQ(Yarn_keyPushed(YarnKeyZ), last->pushed) << c.what << ", step " << n - 1;
         SDL_GetKeyState(nullptr)[SDLK_z] = 0;
     }
+}
+
+// In the browser SDL's key state changes as the page hears the key, before
+// the frame wait drains the key's event: a press the sampling found in the
+// state is not counted again when its event comes.
+TEST_F(Latched, APressTheStateShowedFirstIsOnePress)
+{
+    Yarn_wait(20);
+    SDL_GetKeyState(nullptr)[SDLK_z] = 1;
+    pushAll("d", SDLK_z);
+    int pushes = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        Yarn_wait(20);
+        EXPECT_TRUE(Yarn_keyDown(YarnKeyZ)) << "frame " << frame;
+        pushes += Yarn_keyPushed(YarnKeyZ) ? 1 : 0;
+    }
+    EXPECT_EQ(pushes, 1);
 }
 
 // The hot keys read the same tables: taps of F12, F10 and Escape all act.
