@@ -36,7 +36,7 @@ void Player::move()
     case ItemGet:
         waitItemMessage();
         if (playerData.hasAllKeyItems() && state != ItemGet)
-            game.setNext(4);
+            game.setNext(SceneEnding);
         break;
     case Damaged:
         handleInput();
@@ -48,7 +48,7 @@ void Player::move()
         updateBody();
         Yarn_stopBgm(0);
         if (jumpPushed())
-            game.setNext(1);
+            game.setNext(SceneTitle);
         break;
     default:
         break;
