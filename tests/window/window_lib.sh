@@ -132,8 +132,7 @@ picture_differs() {
 }
 
 # press_until KEY COMMAND...: presses KEY until COMMAND succeeds (a press can
-# fall between two samplings when the machine is busy, or come before a scene
-# takes presses); gives up after five presses.
+# come before a scene takes presses); gives up after five presses.
 press_until() {
   _key=$1
   shift
