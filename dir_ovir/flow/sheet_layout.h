@@ -1,6 +1,7 @@
-// Where each picture lies in the three sheets, and where the game puts what
-// it writes over them. artgen draws the sheets to this layout, the game copies
-// from it, and the sheet test checks every region of it in the shipped files.
+// Where each picture lies in the three sheets, where the game puts what it
+// writes over them, and where on the window the scenes put the regions.
+// artgen draws the sheets to this layout, the game copies from it, and the
+// sheet test checks every region of it in the shipped files.
 #pragma once
 
 #include "dir_ovir/flow/game_config.h"

@@ -78,7 +78,7 @@ void Player::updateBody()
 
     velocity.y = static_cast<float>(velocity.y + kGravity);
     position.add(velocity);
-    // Limited after the move: a free fall moves 4.0 + 0.2 pixels per frame.
+    // Limited after the move, not before it (kFallSpeedLimit).
     if (velocity.y > kFallSpeedLimit)
         velocity.y = kFallSpeedLimit;
 
