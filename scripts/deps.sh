@@ -6,6 +6,7 @@
 #   scripts/deps.sh test     that, plus everything the test suite and tools use
 #   scripts/deps.sh bench    that, plus the benchmark library, valgrind and python3
 #   scripts/deps.sh web      the browser build (scripts/web.sh) and its tests
+# Several sets at once install (or name) all their packages in one go.
 # Quick when everything is there already: no package list is fetched then.
 # apt's own output goes to a log file; one line says what was installed.
 # Not root: through sudo when it works without a password; otherwise (no sudo,
@@ -24,17 +25,21 @@ bench="$test libbenchmark-dev valgrind python3"
 # for the replay tool's node build and npm and chromium for the browser tests.
 web="cmake ninja-build emscripten node-acorn dpkg-dev xz-utils python3 nodejs npm chromium"
 
-case "${1:-game}" in
-  game) wanted=$game ;;
-  package) wanted=$package ;;
-  test) wanted=$test ;;
-  bench) wanted=$bench ;;
-  web) wanted=$web ;;
-  *) echo "usage: $0 game|package|test|bench|web" >&2; exit 2 ;;
-esac
+wanted=""
+for set_name in "${@:-game}"; do
+  case "$set_name" in
+    game) wanted="$wanted $game" ;;
+    package) wanted="$wanted $package" ;;
+    test) wanted="$wanted $test" ;;
+    bench) wanted="$wanted $bench" ;;
+    web) wanted="$wanted $web" ;;
+    *) echo "usage: $0 game|package|test|bench|web ..." >&2; exit 2 ;;
+  esac
+done
 
 missing=""
 for name in $wanted; do
+  case "$missing " in *" $name "*) continue ;; esac
   # A node from elsewhere brings its own npm, which Debian's would conflict with.
   if [ "$name" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
