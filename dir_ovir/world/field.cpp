@@ -6,6 +6,7 @@
 #include "yarn/regular_file.h"
 #include "yarn/yarn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -88,6 +89,12 @@ void Field::load(const std::string& file)
     std::array<std::int32_t, kFieldSize * kFieldSize> fresh{};
     const MapBytes map = readMapFile(file);
     const std::vector<unsigned char>& bytes = map.bytes;
+    // Some editors start a UTF-8 text with these three bytes; the map's tiles
+    // are plain bytes, and a mark taken for three tiles would make line 1 too
+    // long.
+    static constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    if (bytes.size() >= sizeof kByteOrderMark && std::equal(kByteOrderMark, kByteOrderMark + 3, bytes.begin()))
+        throw lineFailure(file, 1, "starts with a UTF-8 byte-order mark; save the map without it");
 
     // Lines end at each line feed; the last byte of every line (the carriage
     // return of a CR LF line) is not a tile. A file that ends with a line feed

@@ -142,9 +142,17 @@ void writeWav(const std::string& path, int milliseconds)
 void writeOgg(const std::string& path, int milliseconds)
 {
     const int rate = 22050;
+    std::vector<float> samples(std::size_t(rate * milliseconds / 1000));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (i / 25) % 2 ? 0.1f : -0.1f;
+    writeOgg(path, 1, rate, samples);
+}
+
+void writeOgg(const std::string& path, int channels, int rate, const std::vector<float>& interleaved)
+{
     vorbis_info info;
     vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, 1, rate, 0.1f);
+    vorbis_encode_init_vbr(&info, channels, rate, 0.1f);
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_dsp_state dsp;
@@ -165,10 +173,12 @@ void writeOgg(const std::string& path, int milliseconds)
         out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
         out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
     }
-    const int samples = rate * milliseconds / 1000;
+    const int samples = int(interleaved.size()) / channels;
     float** buffer = vorbis_analysis_buffer(&dsp, samples);
-    for (int i = 0; i < samples; ++i)
-        buffer[0][i] = (i / 25) % 2 ? 0.1f : -0.1f;
+    for (int i = 0; i < samples; ++i) {
+        for (int c = 0; c < channels; ++c)
+            buffer[c][i] = interleaved[std::size_t(i * channels + c)];
+    }
     vorbis_analysis_wrote(&dsp, samples);
     vorbis_analysis_wrote(&dsp, 0);
     ogg_packet packet;

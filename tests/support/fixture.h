@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -34,6 +35,8 @@ void writeBmp8(const std::string& path, int w, int h, const Rgb* palette, int pa
 void writeWav(const std::string& path, int milliseconds);
 // A short mono OGG Vorbis stream (a quiet square wave), for music.
 void writeOgg(const std::string& path, int milliseconds);
+// An OGG Vorbis stream of the given samples, channels interleaved.
+void writeOgg(const std::string& path, int channels, int rate, const std::vector<float>& interleaved);
 // Writes bytes to a file, making its folders.
 void writeFile(const std::string& path, const std::string& bytes);
 void makeDirs(const std::string& path);
