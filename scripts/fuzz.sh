@@ -29,8 +29,8 @@ command -v clang++ >/dev/null 2>&1 || { echo "fuzz.sh: clang++ is not installed 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_TESTS=OFF -DQUORVIX_SANITIZE=ON -DQUORVIX_FUZZ=ON \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-targets="fuzz_field_load:field_load fuzz_glyph_name:glyph_name fuzz_bmp_header:bmp_header fuzz_wav_header:wav_header fuzz_ogg_tail:ogg_tail"
-wanted="fuzz_field_load fuzz_glyph_name fuzz_bmp_header fuzz_wav_header fuzz_ogg_tail"
+targets="fuzz_field_load:field_load fuzz_glyph_name:glyph_name fuzz_bmp_header:bmp_header fuzz_wav_header:wav_header fuzz_vorbis_header:vorbis_header fuzz_ogg_tail:ogg_tail fuzz_sound_decode:sound_decode"
+wanted="fuzz_field_load fuzz_glyph_name fuzz_bmp_header fuzz_wav_header fuzz_vorbis_header fuzz_ogg_tail fuzz_sound_decode"
 if [ -f "$top/tools/replay/recording.h" ]; then
   targets="$targets fuzz_recording:recording"
   wanted="$wanted fuzz_recording"
