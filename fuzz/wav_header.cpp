@@ -1,8 +1,9 @@
 // Fuzzes the look at a WAV header before the mixer loads it: any bytes as the
 // whole file. The check must never read outside the file, and every sound it
 // lets through must be a RIFF WAVE file with a sane rate, channel count and
-// sample size in the first format chunk the mixer would find, and a first
-// data chunk after it that fits in the file and the longest effect.
+// sample size (stored in blocks of one frame) in the first format chunk the
+// mixer would find, and a first data chunk after it that fits in the file and
+// the longest effect.
 #include "yarn/wav_header.h"
 
 #include <cstdint>
@@ -67,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             const std::uint32_t channels = le(format + 2, 2);
             const std::uint32_t rate = le(format + 4, 4);
             const std::uint32_t bits = le(format + 14, 2);
+            const std::uint32_t tag = le(format, 2), blockAlign = le(format + 12, 2);
+            const bool plain = tag == 1 || tag == 3 || tag == 6 || tag == 7 || tag == 0xFFFE;
+            if (plain && blockAlign != channels * ((bits + 7) / 8))
+                fail("a block smaller or larger than a frame was let through", std::to_string(blockAlign));
             if (rate < kLowestSampleRate || rate > kHighestSampleRate || channels < 1 || channels > kMostChannels ||
                 (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
                 fail("an insane format was let through", std::to_string(rate) + " Hz, " + std::to_string(channels) +

@@ -23,20 +23,42 @@ std::uint32_t le32(const unsigned char* p)
     return le16(p) | le16(p + 2) << 16;
 }
 
+// Format tags whose samples are stored whole, one after another: PCM, float,
+// A-law, mu-law and the extensible format (whose sub-format is one of them).
+constexpr std::uint32_t kPlainSampleFormats[] = {0x0001, 0x0003, 0x0006, 0x0007, 0xFFFE};
+
 struct Format {
-    std::uint32_t channels, rate, bits;
+    std::uint32_t tag, channels, rate, blockAlign, bits;
 };
+
+bool storesPlainSamples(const Format& format)
+{
+    for (const std::uint32_t tag : kPlainSampleFormats) {
+        if (format.tag == tag)
+            return true;
+    }
+    return false;
+}
 
 std::string checkFormat(const Format& format)
 {
     const std::string range = checkRateAndChannels(format.rate, format.channels);
     if (!range.empty())
         return range;
-    for (const std::uint32_t size : kSampleSizes) {
-        if (format.bits == size)
-            return "";
-    }
-    return std::to_string(format.bits) + " bits per sample is none of 4, 8, 16, 24 or 32";
+    bool knownSize = false;
+    for (const std::uint32_t size : kSampleSizes)
+        knownSize = knownSize || format.bits == size;
+    if (!knownSize)
+        return std::to_string(format.bits) + " bits per sample is none of 4, 8, 16, 24 or 32";
+    // The decoder counts frames in blocks; a block smaller than a frame of
+    // every channel leaves a cut frame at the end, which the mixer copies
+    // past its buffer.
+    const std::uint32_t frameBytes = format.channels * ((format.bits + 7) / 8);
+    if (storesPlainSamples(format) && format.blockAlign != frameBytes)
+        return "a block of " + std::to_string(format.blockAlign) + " bytes is not one frame of " +
+               std::to_string(format.channels) + " channels at " + std::to_string(format.bits) + " bits (" +
+               std::to_string(frameBytes) + " bytes)";
+    return "";
 }
 
 std::string checkData(const Format& format, std::uint64_t length, std::uint64_t room)
@@ -74,7 +96,7 @@ std::string checkWavHeader(const ReadAt& read, std::uint64_t fileLength)
             unsigned char bytes[kFormatBytes];
             if (length < kFormatBytes || read(offset + kChunkHeaderBytes, bytes, sizeof bytes) != sizeof bytes)
                 return "";
-            format = {le16(bytes + 2), le32(bytes + 4), le16(bytes + 14)};
+            format = {le16(bytes), le16(bytes + 2), le32(bytes + 4), le16(bytes + 12), le16(bytes + 14)};
             const std::string refusal = checkFormat(format);
             if (!refusal.empty())
                 return refusal;

@@ -95,7 +95,7 @@ TEST(BmpHeader, RefusesSizesNoPictureHasAndPixelsTheFileCannotHold)
 // RIFF WAVE bytes: an optional chunk first, then the format chunk and a data
 // chunk that says dataLength bytes (of which the bytes hold none).
 std::string wav(std::uint32_t rate, int channels, int bits, const std::string& before = "",
-                std::uint32_t dataLength = 0)
+                std::uint32_t dataLength = 0, int blockAlign = -1)
 {
     std::string format(24, '\0');
     std::memcpy(&format[0], "fmt ", 4);
@@ -103,6 +103,7 @@ std::string wav(std::uint32_t rate, int channels, int bits, const std::string& b
     putLe(format, 8, 1, 2);  // PCM
     putLe(format, 10, std::uint32_t(channels), 2);
     putLe(format, 12, rate, 4);
+    putLe(format, 20, std::uint32_t(blockAlign >= 0 ? blockAlign : channels * ((bits + 7) / 8)), 2);
     putLe(format, 22, std::uint32_t(bits), 2);
     std::string bytes = "RIFF----WAVE" + before + format + "data" + std::string(4, '\0');
     putLe(bytes, 4, std::uint32_t(bytes.size() - 8), 4);
@@ -143,6 +144,10 @@ TEST(WavHeader, RefusesRatesChannelsAndSampleSizesOutsideSaneRanges)
         {wav(22050, 0, 16), "0 channels is outside 1 to 8"},
         {wav(22050, 9, 16), "9 channels is outside 1 to 8"},
         {wav(22050, 1, 12), "12 bits per sample is none of 4, 8, 16, 24 or 32"},
+        // A block smaller than a frame leaves the mixer a cut frame to copy.
+        {wav(8000, 8, 8, "", 0, 1), "a block of 1 bytes is not one frame of 8 channels at 8 bits (8 bytes)"},
+        {wav(8000, 2, 24, "", 0, 3), "a block of 3 bytes is not one frame of 2 channels at 24 bits (6 bytes)"},
+        {wav(8000, 2, 24), ""},
         // Found behind another chunk of odd length, as the mixer finds it.
         {wav(1, 1, 16, chunk("LIST", "abc")), "a rate of 1 Hz is outside 4000 to 192000 Hz"},
         {wav(22050, 1, 16, manyChunks), "no format chunk among the first 64 chunks"},
