@@ -7,14 +7,11 @@
 // copies SDL makes through the C library).
 //
 // The decoder skips an Ogg page whose checksum is wrong, so almost every
-// change the fuzzer makes to an identification header would only test that:
-// every page that begins a stream has its checksum made right before the
-// checks see it. The other pages keep theirs, so the decoder's own setup and
-// audio packets are changed only where the checksum still holds. (With every
-// page's checksum made right, the fuzzer finds within seconds a setup header
-// that makes the system's Vorbis library divide by zero while decoding: the
-// checks read no setup headers.)
-//
+// change the fuzzer makes inside a page would only test that: every page of
+// an Ogg input has its checksum made right before the checks see it. (So it
+// found the codebook whose lengths make no whole prefix code, which the
+// system's Vorbis library fails to make and then divides by zero with.)
+
 // The audio device is this program's own: SDL_OpenAudio and its companions
 // are defined here, so the mixer hands its mixing callback to us and every
 // buffer is mixed at once, on this thread, instead of in real time.
@@ -54,8 +51,8 @@ std::uint32_t oggChecksum(const std::uint8_t* page, std::size_t size)
 }
 
 // Walks the pages from the start, each found after the one before or, past
-// bytes that are no page, at the next capture pattern; rewrites the checksum
-// of each page that begins a stream.
+// bytes that are no page, at the next capture pattern; rewrites each page's
+// checksum.
 void fixChecksums(std::vector<std::uint8_t>& file)
 {
     std::size_t at = 0;
@@ -74,11 +71,9 @@ void fixChecksums(std::vector<std::uint8_t>& file)
             ++at;
             continue;
         }
-        if (file[at + 5] & 0x02) {
-            const std::uint32_t crc = oggChecksum(file.data() + at, header + body);
-            for (int i = 0; i < 4; ++i)
-                file[at + 22 + std::size_t(i)] = std::uint8_t(crc >> (8 * i));
-        }
+        const std::uint32_t crc = oggChecksum(file.data() + at, header + body);
+        for (int i = 0; i < 4; ++i)
+            file[at + 22 + std::size_t(i)] = std::uint8_t(crc >> (8 * i));
         at += header + body;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "yarn/sound_limits.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -55,6 +56,41 @@ enum class Page {
     Vorbis,    // begins a Vorbis stream; header filled in
 };
 
+// One page whose checksum is right: its stream, its flags, its segments.
+struct WholePage {
+    std::uint32_t serial = 0;
+    unsigned char flags = 0;
+    std::vector<unsigned char> lacing;
+    std::vector<unsigned char> body;
+    std::uint64_t length = 0;  // header and body
+};
+
+// Reads the page at offset; false when there is none, or its checksum is wrong.
+bool readWholePage(const ReadAt& read, std::uint64_t offset, WholePage& out)
+{
+    unsigned char fixed[kPageHeaderBytes];
+    if (read(offset, fixed, sizeof fixed) != sizeof fixed || std::memcmp(fixed, kCapture, 4) != 0 || fixed[4] != 0)
+        return false;
+    const std::size_t segments = fixed[26];
+    std::vector<unsigned char> page(kPageHeaderBytes + segments);
+    if (read(offset, page.data(), page.size()) != page.size())
+        return false;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i)
+        body += page[kPageHeaderBytes + i];
+    const std::size_t headerBytes = page.size();
+    page.resize(headerBytes + body);
+    if (read(offset + headerBytes, page.data() + headerBytes, body) != body ||
+        pageChecksum(page) != le32(page.data() + 22))
+        return false;
+    out.serial = le32(page.data() + 14);
+    out.flags = page[5];
+    out.lacing.assign(page.begin() + kPageHeaderBytes, page.begin() + std::ptrdiff_t(headerBytes));
+    out.body.assign(page.begin() + std::ptrdiff_t(headerBytes), page.end());
+    out.length = page.size();
+    return true;
+}
+
 // Reads the page starting at offset, if it is one that begins a stream.
 Page readStreamStart(const ReadAt& read, std::uint64_t offset, VorbisIdentification& header)
 {
@@ -84,6 +120,172 @@ Page readStreamStart(const ReadAt& read, std::uint64_t offset, VorbisIdentificat
     if (!readVorbisIdentification(page.data() + headerBytes, firstPacket, header))
         return Page::Foreign;
     return Page::Vorbis;
+}
+
+// The first three packets of the stream that begins at offset: the
+// identification, comment and setup headers. The stream's pages are found as
+// the decoder finds them, by capture pattern, serial number and checksum;
+// fewer packets come back when the stream or the search ends first.
+constexpr int kHeaderPackets = 3;
+constexpr std::uint64_t kLongestHeaderSearch = 1u << 20;
+
+std::vector<std::vector<unsigned char>> headerPackets(const ReadAt& file, std::uint64_t start,
+                                                      std::uint64_t fileLength)
+{
+    // The stretch searched, read once.
+    std::vector<unsigned char> stretch(std::size_t(std::min(fileLength - start, kLongestHeaderSearch)));
+    stretch.resize(file(start, stretch.data(), stretch.size()));
+    const ReadAt read = [&stretch](std::uint64_t offset, unsigned char* buffer, std::size_t size) -> std::size_t {
+        if (offset >= stretch.size())
+            return 0;
+        const std::size_t n = std::min<std::uint64_t>(size, stretch.size() - offset);
+        std::memcpy(buffer, stretch.data() + offset, n);
+        return n;
+    };
+    std::vector<std::vector<unsigned char>> packets;
+    WholePage first;
+    if (!readWholePage(read, 0, first))
+        return packets;
+    std::vector<unsigned char> packet;
+    std::uint64_t offset = 0;
+    WholePage page = first;
+    for (;;) {
+        std::size_t at = 0;
+        for (const unsigned char lacing : page.lacing) {
+            packet.insert(packet.end(), page.body.begin() + std::ptrdiff_t(at),
+                          page.body.begin() + std::ptrdiff_t(at + lacing));
+            at += lacing;
+            if (lacing < 255) {
+                packets.push_back(std::move(packet));
+                packet.clear();
+                if (packets.size() == kHeaderPackets)
+                    return packets;
+            }
+        }
+        // The next page of the same stream.
+        offset += page.length;
+        bool found = false;
+        for (; offset + kPageHeaderBytes <= stretch.size(); ++offset) {
+            if (stretch[offset] == 'O' && std::memcmp(stretch.data() + offset, kCapture, sizeof kCapture) == 0 &&
+                readWholePage(read, offset, page) && page.serial == first.serial) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return packets;
+    }
+}
+
+// Bits of a packet, least significant first, as Vorbis packs them.
+class BitReader {
+public:
+    explicit BitReader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+    // Reads up to 32 bits; ok() turns false past the end.
+    std::uint32_t take(int bits)
+    {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bits; ++i) {
+            const std::size_t byte = position_ >> 3;
+            if (byte >= bytes_.size()) {
+                ok_ = false;
+                return 0;
+            }
+            value |= std::uint32_t((bytes_[byte] >> (position_ & 7)) & 1) << i;
+            ++position_;
+        }
+        return value;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    const std::vector<unsigned char>& bytes_;
+    std::uint64_t position_ = 0;
+    bool ok_ = true;
+};
+
+int bitsFor(std::uint32_t value)
+{
+    int bits = 0;
+    for (; value; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+// The number of values a lookup of type 1 holds: the largest whole number
+// whose dim-th power is no more than the entries.
+std::uint64_t lookupValues(std::uint32_t entries, std::uint32_t dim)
+{
+    std::uint64_t root = 0;
+    for (;;) {
+        std::uint64_t power = 1;
+        for (std::uint32_t i = 0; i < dim && power <= entries; ++i)
+            power *= root + 1;
+        if (power > entries)
+            return root;
+        ++root;
+    }
+}
+
+// Empty when every codebook of the setup header has codeword lengths that
+// make a whole prefix code (or a single codeword), as the decoder demands
+// before it decodes a packet; otherwise the reason. The system's decoder
+// takes a failed codebook for a made one when it tries again, and divides
+// by zero. What cannot be read is the decoder's to refuse.
+std::string checkCodebooks(const std::vector<unsigned char>& setup)
+{
+    if (setup.size() < 7 || std::memcmp(setup.data(), "\x05vorbis", 7) != 0)
+        return "";
+    const std::vector<unsigned char> body(setup.begin() + 7, setup.end());
+    BitReader bits(body);
+    const std::uint32_t books = bits.take(8) + 1;
+    for (std::uint32_t book = 0; book < books && bits.ok(); ++book) {
+        if (bits.take(24) != 0x564342)
+            return "";
+        const std::uint32_t dim = bits.take(16);
+        const std::uint32_t entries = bits.take(24);
+        // Kraft's sum of the used codewords, in units of 2^-32.
+        std::uint64_t sum = 0;
+        std::uint32_t used = 0;
+        auto codeword = [&](std::uint32_t length) {
+            sum += std::uint64_t(1) << (32 - length);
+            ++used;
+        };
+        if (bits.take(1) == 0) {
+            const bool sparse = bits.take(1) != 0;
+            for (std::uint32_t e = 0; e < entries && bits.ok(); ++e) {
+                if (!sparse || bits.take(1))
+                    codeword(bits.take(5) + 1);
+            }
+        } else {
+            std::uint32_t length = bits.take(5) + 1;
+            for (std::uint32_t e = 0; e < entries && bits.ok(); ++length) {
+                const std::uint32_t count = bits.take(bitsFor(entries - e));
+                if (length > 32 || count > entries - e)
+                    return "";
+                for (std::uint32_t i = 0; i < count; ++i)
+                    codeword(length);
+                e += count;
+            }
+        }
+        const std::uint32_t lookup = bits.take(4);
+        if (lookup == 1 || lookup == 2) {
+            bits.take(32);
+            bits.take(32);
+            const int valueBits = int(bits.take(4)) + 1;
+            bits.take(1);
+            const std::uint64_t values = lookup == 1 ? lookupValues(entries, dim) : std::uint64_t(entries) * dim;
+            for (std::uint64_t v = 0; v < values && bits.ok(); ++v)
+                bits.take(valueBits);
+        } else if (lookup != 0) {
+            return "";
+        }
+        if (!bits.ok())
+            return "";
+        if (used > 1 && sum != (std::uint64_t(1) << 32))
+            return "codebook " + std::to_string(book) + " has codeword lengths that make no whole prefix code";
+    }
+    return "";
 }
 
 std::string at(std::uint64_t offset, const std::string& reason)
@@ -144,7 +346,12 @@ std::string checkVorbisHeaders(const ReadAt& read, std::uint64_t fileLength)
                 continue;
             if (readStreamStart(read, base + i, header) != Page::Vorbis)
                 continue;
-            const std::string refusal = checkVorbisIdentification(header);
+            std::string refusal = checkVorbisIdentification(header);
+            if (refusal.empty()) {
+                const auto packets = headerPackets(read, base + i, fileLength);
+                if (packets.size() == kHeaderPackets)
+                    refusal = checkCodebooks(packets[2]);
+            }
             if (!refusal.empty())
                 return at(base + i, refusal);
         }

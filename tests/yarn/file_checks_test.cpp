@@ -267,7 +267,27 @@ std::string withRate(std::string bytes, std::uint32_t rate)
     return bytes;
 }
 
-TEST(VorbisHeader, RefusesEveryStreamStartTheDecoderWouldOverrun)
+// The stream with the first codeword length of its first codebook made 32
+// bits (or 1 bit, if it was 32), and that page's checksum made right: the
+// lengths no longer make a whole prefix code.
+std::string withBrokenCodebook(std::string bytes)
+{
+    const std::size_t book = bytes.find("BCV", bytes.find("\x05vorbis"));
+    const std::size_t lengths = book + 3 + 2 + 3;  // sync, dimensions, entries
+    unsigned char bits = static_cast<unsigned char>(bytes[lengths]);
+    EXPECT_EQ(bits & 3, 0) << "the first codebook is not stored plainly";
+    const int length = (bits >> 2) & 31;
+    bits = static_cast<unsigned char>((bits & ~(31 << 2)) | ((length == 31 ? 0 : 31) << 2));
+    bytes[lengths] = char(bits);
+    const std::size_t page = bytes.rfind("OggS", lengths);
+    std::size_t pageLength = 27 + static_cast<unsigned char>(bytes[page + 26]);
+    for (std::size_t i = 0; i < static_cast<unsigned char>(bytes[page + 26]); ++i)
+        pageLength += static_cast<unsigned char>(bytes[page + 27 + i]);
+    putLe(bytes, page + 22, oggChecksum(bytes.substr(page, pageLength)), 4);
+    return bytes;
+}
+
+TEST(VorbisHeader, RefusesEveryStreamStartTheDecoderWouldOverrunOrDivideByZero)
 {
     // Every stream start has its checksum made right; but that first
     // checksum is fixed over the pages' new serial numbers too.
@@ -297,6 +317,11 @@ TEST(VorbisHeader, RefusesEveryStreamStartTheDecoderWouldOverrun)
          "at byte 0: block sizes of 2048 and 256 samples are not two of 64 to 8192, the first no larger"},
         {"no framing bit", withIdByte(mono, 29, 0), 0, "at byte 0: the identification header has no framing bit"},
         {"version 1", withIdByte(mono, 7, 1), 0, "at byte 0: Vorbis version 1 is not 0"},
+        // A codebook the decoder fails to make, and then uses all the same.
+        {"a broken codebook", withBrokenCodebook(mono), 0,
+         "at byte 0: codebook 0 has codeword lengths that make no whole prefix code"},
+        {"a broken codebook in a chained stream", mono + withBrokenCodebook(stereo), 0,
+         "at byte " + std::to_string(mono.size()) + ": codebook 0 has codeword lengths that make no whole prefix code"},
         // A chained file starts a second stream with a header of its own.
         {"chained to a stereo stream", mono + stereo, 0, ""},
         {"chained to nine channels", mono + nine, 0, "at byte " + std::to_string(mono.size()) + ": 9 channels is outside 1 to 8"},
