@@ -2,6 +2,7 @@
 
 #include "yarn/regular_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,9 +25,16 @@ WholeFile readWholeFile(const std::string& path, std::size_t limit)
         result.failure = "longer than " + std::to_string(limit) + " bytes";
         return result;
     }
-    result.bytes.resize(limit + 1);
+    // Room for the length it had when opened and one byte more, which tells
+    // a file that grew; grown, up to one byte past the limit, if it did.
+    result.bytes.resize(std::size_t(file.size) + 1);
     std::size_t got = 0;
-    while (got < result.bytes.size()) {
+    for (;;) {
+        if (got == result.bytes.size()) {
+            if (result.bytes.size() > limit)
+                break;
+            result.bytes.resize(std::min(result.bytes.size() * 2, limit + 1));
+        }
         const ssize_t n = read(file.fd, &result.bytes[got], result.bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;

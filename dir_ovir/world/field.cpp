@@ -3,14 +3,10 @@
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
-#include "yarn/regular_file.h"
 #include "yarn/yarn.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -30,54 +26,12 @@ bool inGrid(int x, int y)
 constexpr std::size_t kLineEndBytes = 2;
 constexpr std::size_t kLargestMapBytes = std::size_t(kFieldSize) * (kFieldSize + kLineEndBytes);
 
-struct MapBytes {
-    std::vector<unsigned char> bytes;  // at most kLargestMapBytes of them
-    bool tooLong = false;              // the file goes on beyond them
-};
-
-// Reads the map, but never more than a map can hold: a huge file, or a link
-// to an endless device, costs no more than a map.
-MapBytes readMapFile(const std::string& file)
-{
-    const yarn_detail::OpenedFile in = yarn_detail::openRegularForReading(file);
-    if (in.fd < 0)
-        throw YarnFailure(file + ": " + in.failure);
-    MapBytes map;
-    map.bytes.resize(kLargestMapBytes + 1);
-    std::size_t got = 0;
-    for (;;) {
-        const ssize_t read = ::read(in.fd, map.bytes.data() + got, map.bytes.size() - got);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0) {
-            const int error = errno;
-            close(in.fd);
-            throw YarnFailure(file + ": " + std::strerror(error));
-        }
-        got += std::size_t(read);
-        if (read == 0 || got == map.bytes.size())
-            break;
-    }
-    close(in.fd);
-    map.tooLong = got > kLargestMapBytes;
-    map.bytes.resize(got > kLargestMapBytes ? kLargestMapBytes : got);
-    return map;
-}
-
 YarnFailure lineFailure(const std::string& file, std::size_t line, const char* what)
 {
     return YarnFailure(file + ": line " + std::to_string(line) + ": " + what);
 }
 
 }  // namespace
-
-std::int32_t tileCodeOf(unsigned char byte)
-{
-    if (byte == 0)
-        return Unlisted;  // the table's terminator is not a map character
-    const char* found = std::strchr(kTileCharacters, byte);
-    return found ? static_cast<std::int32_t>(found - kTileCharacters) : Unlisted;
-}
 
 Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
 {
@@ -87,13 +41,13 @@ Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
 void Field::load(const std::string& file)
 {
     std::array<std::int32_t, kFieldSize * kFieldSize> fresh{};
-    const MapBytes map = readMapFile(file);
-    const std::vector<unsigned char>& bytes = map.bytes;
+    // Never more than a map can hold: a huge file costs no more than a map.
+    const YarnTextFile map = Yarn_readTextFile(file, kLargestMapBytes);
+    const std::string& bytes = map.bytes;
     // Some editors start a UTF-8 text with these three bytes; the map's tiles
     // are plain bytes, and a mark taken for three tiles would make line 1 too
     // long.
-    static constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-    if (bytes.size() >= sizeof kByteOrderMark && std::equal(kByteOrderMark, kByteOrderMark + 3, bytes.begin()))
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
         throw lineFailure(file, 1, "starts with a UTF-8 byte-order mark; save the map without it");
 
     // Lines end at each line feed; the last byte of every line (the carriage
@@ -113,7 +67,7 @@ void Field::load(const std::string& file)
             if (tileCount > std::size_t(kFieldSize))
                 throw lineFailure(file, row + 1, "more than 128 tiles");
             for (std::size_t column = 0; column < tileCount; ++column)
-                fresh[row * kFieldSize + column] = tileCodeOf(bytes[lineStart + column]);
+                fresh[row * kFieldSize + column] = tileCodeOf(static_cast<unsigned char>(bytes[lineStart + column]));
         }
         ++row;
         lineStart = lineEnd + 1;
@@ -147,20 +101,17 @@ std::int32_t Field::getTile(int x, int y) const
 
 bool Field::isSolid(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code != Empty && code != Backdrop && code != Platform && !isItem(x, y);
+    return tileKind(getTile(x, y)).solid;
 }
 
 bool Field::isFloor(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code != Empty && code != Backdrop && !isItem(x, y);
+    return tileKind(getTile(x, y)).floor;
 }
 
 bool Field::isItem(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code >= 9 && code != Start;
+    return tileKind(getTile(x, y)).item;
 }
 
 bool Field::canTake(int x, int y) const
@@ -191,18 +142,22 @@ void Field::draw()
     const int animation = (frameCount / kFramesPerAnimationStep) % kAnimationFrames;
     const bool hiddenLocked = isHiddenItemLocked();
 
-    for (int i = -kDrawReachX; i <= kDrawReachX; ++i) {
-        for (int j = -kDrawReachY; j <= kDrawReachY; ++j) {
-            const int x = baseX + i;
-            const int y = baseY + j;
-            if (!inGrid(x, y))
-                continue;
+    // Column by column, and only the cells inside the grid.
+    const int firstX = std::max(baseX - kDrawReachX, 0);
+    const int lastX = std::min(baseX + kDrawReachX, kFieldSize - 1);
+    const int firstY = std::max(baseY - kDrawReachY, 0);
+    const int lastY = std::min(baseY + kDrawReachY, kFieldSize - 1);
+    for (int x = firstX; x <= lastX; ++x) {
+        for (int y = firstY; y <= lastY; ++y) {
             const std::int32_t code = tiles[y * kFieldSize + x];
-            const int frame = isItem(x, y) ? 0 : animation;
-            if (hiddenLocked && code == HiddenItem)
-                continue;
-            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + 160,
-                          kCellSize * y - offsetY + 120);
+            int frame = animation;
+            if (isItemCode(code)) {
+                if (code == HiddenItem && hiddenLocked)
+                    continue;
+                frame = 0;  // items do not animate
+            }
+            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + kScreenCentrePixelX,
+                          kCellSize * y - offsetY + kScreenCentrePixelY);
         }
     }
 }

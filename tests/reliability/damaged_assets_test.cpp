@@ -8,6 +8,7 @@
 // than 100 MB or trip a sanitizer. Each case prints its time and peak memory. Files read at start-up are tried on the real game binary;
 // the music and the map, read only once a scene starts them, through the
 // replay tool, which presses z on the title and in the opening.
+#include "dir_ovir/flow/resources.h"
 #include "tests/reliability/run_program.h"
 #include "tests/support/fixture.h"
 
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <tuple>
+#include <vector>
 
 namespace fs = std::filesystem;
 using reliability::ProgramResult;
@@ -37,47 +39,55 @@ enum class Outcome {
     Either,  // one of the two, depending on what the loader makes of the bytes
 };
 
-// How a file's header is made to lie, and how it is made hostile.
-enum class Kind {
-    Picture,  // a BMP that claims 65535 x 65535 pixels; one with a pixel out of its palette
-    Effect,   // a WAV that claims a rate of 1 Hz; an 8 kHz one with 96 MB of data
-    Music,    // an Ogg Vorbis stream that claims 10 MHz; one with 9 channels
-    Map,      // one line feed more than the largest map has bytes; a byte-order mark
-};
+// How a file's header is made to lie, and how it is made hostile, by its
+// kind: a picture that claims 65535 x 65535 pixels, or one with a pixel out
+// of its palette; an effect that claims a rate of 1 Hz, or an 8 kHz one with
+// 96 MB of data; music that claims 10 MHz, or 9 channels; a map (no header)
+// with one line feed more than the largest map has bytes, or a byte-order
+// mark.
+using Kind = ResourceKind;
 
 struct AssetFile {
-    const char* path;     // under the working folder
-    const char* failure;  // how the loader's failure starts
+    std::string path;     // under the working folder
+    std::string failure;  // how the loader's failure starts
     bool laterScene;      // read when a scene starts it, not at start-up
     Kind kind;
     Outcome missing, empty;  // damaged halves and random bytes may go either way
     Outcome lying, sparse;   // anything not a regular file always fails
 };
 
-constexpr auto P = Kind::Picture;
 constexpr auto F = Outcome::Fails;
 constexpr auto R = Outcome::Runs;
 
-const AssetFile kFiles[] = {
-    // A picture padded with a hole still holds all its pixels.
-    {"resource/image/tuk.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
-    {"resource/image/field.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
-    {"resource/image/msg.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
-    {"resource/sound/heal.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
-    {"resource/sound/itemget.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
-    {"resource/sound/itemget2.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
-    {"resource/sound/damage.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
-    {"resource/sound/jump.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
+// How each file of the game's list fares, by its kind.
+AssetFile listed(const Resource& r)
+{
+    switch (r.kind) {
+    case Kind::Picture:
+        // A picture padded with a hole still holds all its pixels.
+        return {r.file, "Yarn_loadBMP: ", false, r.kind, F, F, F, R};
+    case Kind::Effect:
+        return {r.file, "Yarn_loadWAV: ", false, r.kind, F, F, F, R};
+    case Kind::Music:
+        // A padded stream has no page at its end.
+        return {r.file, "Yarn_playBgm: ", true, r.kind, F, F, F, F};
+    case Kind::Map:
+        // An empty map is an empty world, no error.
+        return {r.file, std::string(r.file) + ": ", true, r.kind, F, R, F, F};
+    }
+    return {};
+}
+
+const std::vector<AssetFile> kFiles = [] {
+    std::vector<AssetFile> files;
+    for (const Resource& r : kResources)
+        files.push_back(listed(r));
     // A glyph that is not there is simply a character the font lacks.
-    {"resource/font/48.bmp", "loadFont: ", false, P, R, F, F, R},
+    files.push_back({"resource/font/48.bmp", "loadFont: ", false, Kind::Picture, R, F, F, R});
     // The window icon is optional: whatever is wrong with it, the game starts.
-    {"resource/yarn.bmp", "", false, P, R, R, R, R},
-    // A padded stream has no page at its end.
-    {"resource/sound/tuk2.ogg", "Yarn_playBgm: ", true, Kind::Music, F, F, F, F},
-    {"resource/sound/tuk1.ogg", "Yarn_playBgm: ", true, Kind::Music, F, F, F, F},
-    // An empty map is an empty world, no error.
-    {"resource/dat/field.dat", "resource/dat/field.dat: ", true, Kind::Map, F, R, F, F},
-};
+    files.push_back({"resource/yarn.bmp", "", false, Kind::Picture, R, R, R, R});
+    return files;
+}();
 
 // Peak resident memory that no case may pass. The sanitizers' shadow memory
 // and quarantine make every run larger there; a runaway still stands out.
@@ -120,7 +130,7 @@ const char* damageName(Damage d)
 
 Outcome expected(const AssetFile& file, Damage damage)
 {
-    if (std::string(file.failure).empty())
+    if (file.failure.empty())
         return Outcome::Runs;
     switch (damage) {
     case Damage::Missing: return file.missing;
@@ -370,7 +380,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
         EXPECT_NE(want, Outcome::Runs) << what << "the game should have started, but ended with: " << line;
         EXPECT_EQ(line.rfind(file.failure, 0), 0u) << what << "not the loader's line: " << line;
         EXPECT_NE(line.find(file.path), std::string::npos) << what << "the line does not name the file: " << line;
-        if (std::string(file.failure) == "Yarn_loadWAV: ") {
+        if (file.failure == "Yarn_loadWAV: ") {
             const std::string tail = std::string(" (") + file.path + ")";
             EXPECT_TRUE(line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
                 << what << "the line does not end with the file: " << line;
@@ -384,7 +394,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
 
 std::string caseName(const testing::TestParamInfo<DamagedAsset::ParamType>& info)
 {
-    std::string name = kFiles[std::get<0>(info.param)].path + std::string("_") + damageName(std::get<1>(info.param));
+    std::string name = kFiles[std::get<0>(info.param)].path + "_" + damageName(std::get<1>(info.param));
     name = name.substr(std::string("resource/").size());
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
@@ -394,7 +404,7 @@ std::string caseName(const testing::TestParamInfo<DamagedAsset::ParamType>& info
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedAsset,
-                         testing::Combine(testing::Range(0, int(std::size(kFiles))),
+                         testing::Combine(testing::Range(0, int(kFiles.size())),
                                           testing::Values(Damage::Missing, Damage::Empty, Damage::Half,
                                                           Damage::Random, Damage::Lying, Damage::Fifo,
                                                           Damage::Folder, Damage::DevZero, Damage::Sparse,
