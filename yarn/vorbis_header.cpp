@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -213,18 +214,30 @@ int bitsFor(std::uint32_t value)
 }
 
 // The number of values a lookup of type 1 holds: the largest whole number
-// whose dim-th power is no more than the entries.
+// whose dim-th power is no more than the entries (none for no dimensions, as
+// the decoder counts them).
 std::uint64_t lookupValues(std::uint32_t entries, std::uint32_t dim)
 {
-    std::uint64_t root = 0;
-    for (;;) {
+    if (dim == 0 || entries == 0)
+        return 0;
+    // Whether root^dim <= entries, without overflow.
+    auto fits = [entries, dim](std::uint64_t root) {
         std::uint64_t power = 1;
-        for (std::uint32_t i = 0; i < dim && power <= entries; ++i)
-            power *= root + 1;
-        if (power > entries)
-            return root;
+        for (std::uint32_t i = 0; i < dim; ++i) {
+            power *= root;
+            if (power > entries)
+                return false;
+        }
+        return true;
+    };
+    std::uint64_t root = std::uint64_t(std::floor(std::pow(double(entries), 1.0 / dim)));
+    if (root < 1)
+        root = 1;
+    while (root > 1 && !fits(root))
+        --root;
+    while (fits(root + 1))
         ++root;
-    }
+    return root;
 }
 
 // Empty when every codebook of the setup header has codeword lengths that
