@@ -290,6 +290,106 @@ std::string withBrokenCodebook(std::string bytes)
     return bytes;
 }
 
+// Bits packed least significant first, as Vorbis packs them.
+class BitWriter {
+public:
+    void put(std::uint32_t value, int bits)
+    {
+        for (int i = 0; i < bits; ++i, ++count_) {
+            if (count_ % 8 == 0)
+                bytes_.push_back('\0');
+            bytes_.back() = char(static_cast<unsigned char>(bytes_.back()) | ((value >> i) & 1) << (count_ % 8));
+        }
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    int count_ = 0;
+};
+
+// One Ogg page of stream 1 holding whole packets, its checksum right.
+std::string oggPage(const std::vector<std::string>& packets, unsigned char flags, std::uint32_t sequence)
+{
+    std::string lacing, body;
+    for (const std::string& packet : packets) {
+        std::size_t left = packet.size();
+        for (; left >= 255; left -= 255)
+            lacing.push_back('\xFF');
+        lacing.push_back(char(left));
+        body += packet;
+    }
+    std::string page = "OggS" + std::string(22, '\0') + std::string(1, char(lacing.size())) + lacing + body;
+    page[5] = char(flags);
+    putLe(page, 14, 1, 4);
+    putLe(page, 18, sequence, 4);
+    putLe(page, 22, oggChecksum(page), 4);
+    return page;
+}
+
+// A stream whose setup header holds one codebook of these codeword lengths
+// (0 for an unused entry, then sparse) and, with dimensions, a lookup of
+// type 1 with no values.
+std::string streamWithCodebook(const std::vector<int>& lengths, int dimensions = 1, int lookup = 0)
+{
+    const std::string first = withIdByte(vorbisStream(1), 11, 1);
+    const std::size_t firstPage = first.find("OggS", 4);
+    bool sparse = false;
+    for (const int length : lengths)
+        sparse = sparse || length == 0;
+    BitWriter bits;
+    bits.put(0, 8);  // one codebook
+    bits.put(0x564342, 24);
+    bits.put(std::uint32_t(dimensions), 16);
+    bits.put(std::uint32_t(lengths.size()), 24);
+    bits.put(0, 1);  // not ordered
+    bits.put(sparse, 1);
+    for (const int length : lengths) {
+        if (sparse)
+            bits.put(length > 0, 1);
+        if (length > 0)
+            bits.put(std::uint32_t(length - 1), 5);
+    }
+    bits.put(std::uint32_t(lookup), 4);
+    if (lookup == 1) {
+        bits.put(0, 32);
+        bits.put(0, 32);
+        bits.put(7, 4);  // 8 bits a value
+        bits.put(0, 1);
+    }
+    bits.put(0, 32);  // what follows the codebooks, for the decoder to refuse
+    const std::string comment = std::string("\x03vorbis") + std::string(8, '\0') + "\x01";
+    return first.substr(0, firstPage) + oggPage({comment, "\x05vorbis" + bits.bytes()}, 0, 1);
+}
+
+// A codebook's codeword lengths must make a whole prefix code, or hold a
+// single codeword: the system's decoder fails to make any other codebook,
+// and on its next try uses it all the same and divides by zero.
+TEST(VorbisHeader, RefusesCodebooksWhoseLengthsMakeNoWholePrefixCode)
+{
+    const std::string refusal = "at byte 0: codebook 0 has codeword lengths that make no whole prefix code";
+    const struct {
+        const char* name;
+        std::vector<int> lengths;
+        int dimensions, lookup;
+        std::string refusal;
+    } cases[] = {
+        {"a whole code", {2, 2, 2, 2}, 1, 0, ""},
+        {"a whole code with unused entries", {1, 0, 2, 0, 2}, 1, 0, ""},
+        {"one codeword", {0, 3, 0}, 1, 0, ""},
+        {"too many codewords", {1, 2, 2, 2}, 1, 0, refusal},
+        {"too few codewords", {2, 2, 2}, 1, 0, refusal},
+        {"32-bit codewords short of whole", {1, 2, 3, 32}, 1, 0, refusal},
+        // A lookup over no dimensions holds no values.
+        {"no dimensions", {1, 1}, 0, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = streamWithCodebook(c.lengths, c.dimensions, c.lookup);
+        EXPECT_EQ(checkVorbisHeaders(fromMemory(bytes), bytes.size()), c.refusal);
+    }
+}
+
 TEST(VorbisHeader, RefusesEveryStreamStartTheDecoderWouldOverrunOrDivideByZero)
 {
     // Every stream start has its checksum made right; but that first
