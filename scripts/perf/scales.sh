@@ -12,16 +12,11 @@ build=$(cd "${1:-$top/build}" && pwd)
 seconds=${2:-20}
 export XVFB_SCREEN="${3:-3840x2160}x24"
 stamps_lib=$build/bench/flip_stamps.so
-for f in "$build/quorvix" "$stamps_lib"; do
-  [ -e "$f" ] || { echo "missing $f: build the project with the bench folder first" >&2; exit 2; }
-done
+. "$top/scripts/perf/common.sh"
+perf_need "$build/quorvix" "$stamps_lib"
 . "$top/tests/lib/xvfb.sh"
-. "$top/scripts/perf/play.sh"
-work=$(mktemp -d)
+perf_work xvfb_stop
 xvfb_start
-trap 'xvfb_stop; rm -rf "$work"' EXIT
-mkdir "$work/run"
-ln -s "$top/resource" "$work/run/resource"
 cd "$work/run"
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION

@@ -3,14 +3,18 @@
 #include "dir_ovir/flow/resources.h"
 #include "dir_ovir/flow/sheet_layout.h"
 #include "dir_ovir/flow/start.h"
+#include "tools/soundgen/ogg_file.h"
 #include "tools/soundgen/wav_file.h"
 #include "yarn/yarn.h"
 
 #include <SDL.h>
-#include <vorbis/vorbisenc.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -20,6 +24,35 @@
 namespace fs = std::filesystem;
 
 namespace testing_support {
+
+SmallDisk::SmallDisk(const std::string& folder, const char* size) : folder_(folder)
+{
+    fs::create_directories(folder);
+    if (geteuid() != 0)
+        whyNot_ = "mounting a small tmpfs needs root";
+    else if (mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::string(size)).c_str()) != 0)
+        whyNot_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (whyNot_.empty())
+        umount2(folder_.c_str(), MNT_DETACH);
+}
+
+void SmallDisk::fill() const
+{
+    const int fd = open((folder_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::vector<char> block(4096, 0);
+    std::size_t size = block.size();
+    // Whole blocks first, then single bytes into the last block's room.
+    while (fd >= 0 && size > 0) {
+        if (write(fd, block.data(), size) != ssize_t(size))
+            size = size > 1 ? 1 : 0;
+    }
+    if (fd >= 0)
+        close(fd);
+}
 
 ScratchDir::ScratchDir()
 {
@@ -144,57 +177,18 @@ void writeWav(const std::string& path, int milliseconds)
 void writeOgg(const std::string& path, int milliseconds)
 {
     const int rate = 22050;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, 1, rate, 0.1f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    std::vector<float> samples(std::size_t(rate * milliseconds / 1000));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (i / 25) % 2 ? 0.1f : -0.1f;
+    writeOgg(path, 1, rate, samples);
+}
 
-    std::string out;
-    ogg_page page;
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    while (ogg_stream_flush(&stream, &page)) {
-        out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-        out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-    }
-    const int samples = rate * milliseconds / 1000;
-    float** buffer = vorbis_analysis_buffer(&dsp, samples);
-    for (int i = 0; i < samples; ++i)
-        buffer[0][i] = (i / 25) % 2 ? 0.1f : -0.1f;
-    vorbis_analysis_wrote(&dsp, samples);
-    vorbis_analysis_wrote(&dsp, 0);
-    ogg_packet packet;
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page)) {
-                out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-                out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-            }
-        }
-    }
-    while (ogg_stream_flush(&stream, &page)) {
-        out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-        out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    writeFile(path, out);
+void writeOgg(const std::string& path, int channels, int rate, const std::vector<float>& interleaved)
+{
+    const std::string bytes = ogg_file::vorbis(interleaved, channels, rate, 0.1f, 1, "");
+    if (bytes.empty())
+        throw std::runtime_error("the Vorbis encoder refused the test music");
+    writeFile(path, bytes);
 }
 
 Rgb tileColour(int code, int frame)

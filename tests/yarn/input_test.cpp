@@ -270,6 +270,9 @@ TEST_F(Latched, EveryPressBetweenTwoFramesIsSeen)
         {"a tap, then a press SDL's state took in while the key still read held",
          {{"du", false, true, true}, {"", true, true, false}, {"d", true, false, false},
           {"", true, true, true}, {"u", false, false, false}}},
+        {"the key state shows the press before its event comes: one push",
+         {{"", true, true, true}, {"d", true, true, false}, {"", true, true, false},
+          {"u", false, false, false}}},
         {"a repeating key is one press",
          {{"ddd", true, true, true}, {"", true, true, false}, {"du", false, false, false},
           {"", false, false, false}}},
@@ -295,23 +298,6 @@ TEST_F(Latched, EveryPressBetweenTwoFramesIsSeen)
         EXPECT_EQ(Yarn_keyPushed(YarnKeyZ), last->pushed) << c.what << ", step " << n - 1;
         SDL_GetKeyState(nullptr)[SDLK_z] = 0;
     }
-}
-
-// In the browser SDL's key state changes as the page hears the key, before
-// the frame wait drains the key's event: a press the sampling found in the
-// state is not counted again when its event comes.
-TEST_F(Latched, APressTheStateShowedFirstIsOnePress)
-{
-    Yarn_wait(20);
-    SDL_GetKeyState(nullptr)[SDLK_z] = 1;
-    pushAll("d", SDLK_z);
-    int pushes = 0;
-    for (int frame = 0; frame < 5; ++frame) {
-        Yarn_wait(20);
-        EXPECT_TRUE(Yarn_keyDown(YarnKeyZ)) << "frame " << frame;
-        pushes += Yarn_keyPushed(YarnKeyZ) ? 1 : 0;
-    }
-    EXPECT_EQ(pushes, 1);
 }
 
 // The hot keys read the same tables: taps of F12, F10 and Escape all act.
