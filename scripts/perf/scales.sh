@@ -37,24 +37,15 @@ for renderer in software opengl; do
   done
 done
 
-python3 - "$work" <<'PY'
+python3 - "$work" "$top/scripts/perf" <<'PY'
 import statistics, sys
 work = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from flip_stamps import first_flip_after, read_stamps
 
 def report(name):
-    meta, mono, cpu = {}, [], []
-    for line in open(f"{work}/{name}.stamps"):
-        parts = line.split()
-        if not parts:
-            continue
-        if parts[0][0].isdigit():
-            mono.append(int(parts[0]))
-            cpu.append(int(parts[1]))
-        else:
-            meta[parts[0]] = float(parts[1])
-    play = int(open(f"{work}/{name}.play").read())
-    first_wall = meta["first_flip_wall_ns"]
-    begin = next(k for k, t in enumerate(mono) if first_wall + (t - mono[0]) >= play)
+    meta, mono, cpu = read_stamps(f"{work}/{name}.stamps")
+    begin = first_flip_after(meta, mono, int(open(f"{work}/{name}.play").read()))
     mono, cpu = mono[begin:], cpu[begin:]
     periods = [(b - a) / 1e6 for a, b in zip(mono, mono[1:])]
     return (1000.0 / statistics.fmean(periods),
