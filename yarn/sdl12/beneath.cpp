@@ -73,16 +73,14 @@ void* shownWindow()
 
 void (*lostHandler)() = nullptr;
 using IoHandler = int (*)(void* display);
-IoHandler xlibOwnHandler = nullptr;
 
-extern "C" int displayLost(void* display)
+extern "C" int displayLost(void*)
 {
     if (lostHandler)
         lostHandler();
-    // Xlib's own handler says what happened on standard error and exits.
-    if (xlibOwnHandler)
-        xlibOwnHandler(display);
-    std::exit(1);
+    // Ends the process at once, as Xlib would: nothing is left to show on,
+    // and shutting SDL down would only talk to the lost display again.
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -216,7 +214,7 @@ void onDisplayLost(void (*handler)())
     if (!set)
         return;
     lostHandler = handler;
-    xlibOwnHandler = set(displayLost);
+    set(displayLost);
 }
 
 }  // namespace yarn_beneath

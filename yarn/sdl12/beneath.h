@@ -40,8 +40,8 @@ bool windowManagerRuns();
 // NVIDIA's own); true when it cannot be told.
 bool directRendering();
 
-// Calls handler when the connection to the X display is lost, before Xlib
-// ends the process (with status 1).
+// Calls handler when the connection to the X display is lost, then ends the
+// process with status 1 (in place of Xlib, which would end it too).
 void onDisplayLost(void (*handler)());
 
 }  // namespace yarn_beneath
