@@ -90,6 +90,12 @@ void joystickAppeared()
         makeButtonTables();
 }
 
+void joystickGone()
+{
+    closeJoystick();
+    joystickAppeared();
+}
+
 void closeJoystick()
 {
     if (sdlInput.joystick) {

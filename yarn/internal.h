@@ -22,6 +22,9 @@ void closeJoystick();
 void sampleInput();
 // Opens joystick 0 if none is open yet: for pads that appear after start-up.
 void joystickAppeared();
+// A pad was pulled out: closes the open one and opens joystick 0 again if a
+// pad is left, so the next pad plugged in (or the one left) takes its place.
+void joystickGone();
 
 // Makes the next frame wait end the run with the quit failure, as the
 // window's close button does.

@@ -1,5 +1,6 @@
 #include "dir_ovir/flow/resources.h"
 
+#include "dir_ovir/flow/game_config.h"
 #include "yarn/yarn.h"
 
 namespace {
@@ -35,4 +36,15 @@ void loadResources()
         else
             Yarn_loadWAV(resource.key, resource.file);
     }
+}
+
+std::vector<const char*> gameFiles()
+{
+    std::vector<const char*> files;
+    for (const Resource& resource : kResources)
+        files.push_back(resource.file);
+    files.push_back(kPlayMusic);
+    files.push_back(kStoryMusic);
+    files.push_back(kMapFile);
+    return files;
 }
