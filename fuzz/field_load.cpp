@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Headless whatever the environment says; the map is all it loads.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    startGame({true, false, false});
+    startGame({YarnDrivers::Headless, RunLog::None, Resources::None});
     data = new PlayerData;
     game = new GameMain(*data);
     // Back where libFuzzer was started, so relative corpus folders work.

@@ -23,7 +23,7 @@ public:
         return SDL_JoystickGetButton(joystick, button) == 1;
     }
     std::int16_t axis(int a) override { return SDL_JoystickGetAxis(joystick, a); }
-    std::uint8_t dpad() override { return yarn_detail::readDpad(joystick); }
+    std::uint8_t dpad() override { return yarn_platform::readDpad(joystick); }
 };
 
 SdlInput sdlInput;

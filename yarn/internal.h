@@ -30,23 +30,6 @@ void joystickGone();
 // window's close button does.
 void requestQuit();
 
-// The desktop (desktop.cpp), in the order Yarn_init calls them.
-// Before SDL_Init: present known pads through SDL's controller mappings,
-// unless the user chose otherwise.
-void preferGameControllers();
-// After SDL_Init: fails with one line when SDL fell back to a driver that
-// shows nothing (no display reachable) and the user did not ask for it.
-void refuseInvisibleDisplay();
-// Before the video mode is set: the whole-number window scale for this
-// desktop, unless the user set one.
-void scaleWindowToDesktop(int width, int height);
-// Before joystick 0 is opened: when no pad is known to SDL's mappings, reads
-// pads raw instead, so an unknown pad still plays.
-void keepUnknownPads();
-// The pad's d-pad as SDL hat bits (SDL_HAT_UP, _RIGHT, _DOWN, _LEFT): the
-// controller's d-pad buttons in controller mode, else the pad's hat 0.
-std::uint8_t readDpad(SDL_Joystick* joystick);
-
 // Sound (sound.cpp): released by Yarn_quit while the device is still open.
 void releaseSounds();
 

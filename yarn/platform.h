@@ -50,4 +50,24 @@ void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha);
 // One step of the frame wait, remainingMs (1..9999) before the frame's end.
 void waitStep(std::uint32_t remainingMs);
 
+// What the flavour decides about the display and the pads (desktop.cpp), in
+// the order Yarn_init calls them. The browser's canvas is the window and the
+// page scales it, so its flavour does nothing in the first four.
+// Before SDL_Init: present known pads through SDL's controller mappings,
+// unless the user chose otherwise.
+void preferGameControllers();
+// After SDL_Init: fails with one line when SDL fell back to a driver that
+// shows nothing (no display reachable) and the user did not ask for it.
+void refuseInvisibleDisplay();
+// Before the video mode is set: the whole-number window scale for this
+// desktop, unless the user set one.
+void scaleWindowToDesktop(int width, int height);
+// Before joystick 0 is opened: when no pad is known to SDL's mappings, reads
+// pads raw instead, so an unknown pad still plays.
+void keepUnknownPads();
+// Called by the input sampling: the pad's d-pad as SDL hat bits (SDL_HAT_UP,
+// _RIGHT, _DOWN, _LEFT): the controller's d-pad buttons in controller mode,
+// else the pad's hat 0.
+std::uint8_t readDpad(SDL_Joystick* joystick);
+
 }  // namespace yarn_platform

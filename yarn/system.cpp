@@ -65,6 +65,16 @@ void catchHangUp()
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// Headless runs start SDL on its dummy drivers, which show nothing and need
+// no sound device; drivers the user named in the environment are kept.
+void useDrivers(YarnDrivers drivers)
+{
+    if (drivers != YarnDrivers::Headless)
+        return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
 class SdlClock : public YarnClock {
 public:
     std::uint32_t ticks() override { return SDL_GetTicks(); }
@@ -155,11 +165,14 @@ void Yarn_setClock(YarnClock* replacement)
     pacingClock = replacement ? replacement : &sdlClock;
 }
 
-void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
+void Yarn_init(const YarnStart& start)
 {
     if (initialised)
         return;
+    const int width = start.width;
+    const int height = start.height;
     catchHangUp();
+    useDrivers(start.drivers);
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
 
@@ -167,14 +180,14 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
     // the user asked for another scaling.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
 
-    yarn_detail::preferGameControllers();
+    yarn_platform::preferGameControllers();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL");
-    yarn_detail::refuseInvisibleDisplay();
-    yarn_detail::scaleWindowToDesktop(width, height);
+    yarn_platform::refuseInvisibleDisplay();
+    yarn_platform::scaleWindowToDesktop(width, height);
 
-    screen = yarn_platform::openWindow(caption, width, height, fullScreen);
+    screen = yarn_platform::openWindow(start.caption, width, height, start.fullScreen);
 
     // A missing, unreadable or refused icon leaves the platform's default icon.
     const yarn_detail::CheckedFile iconFile = yarn_detail::openPicture(kIconFile, yarn_detail::kLargestIcon);
@@ -197,7 +210,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         close(log.fd);
     }
 
-    yarn_detail::keepUnknownPads();
+    yarn_platform::keepUnknownPads();
     yarn_detail::openJoystick();
     loadFont();
     initialised = true;

@@ -21,14 +21,29 @@ public:
 
 // ---- Life cycle, log and frame rhythm ------------------------------------
 
+// Which video and audio drivers SDL starts with.
+enum class YarnDrivers {
+    Platform,  // the platform's own: the desktop's window and sound device, the page's canvas
+    Headless,  // SDL's dummy drivers, unless the environment names drivers: no window, no device
+};
+
+// What the game tells the media layer at start-up.
+struct YarnStart {
+    std::string_view caption;
+    int width = 0;  // the window surface, in pixels
+    int height = 0;
+    bool fullScreen = false;
+    YarnDrivers drivers = YarnDrivers::Platform;
+};
+
 // Called once by the game's main routine. Starts SDL (video, audio, joystick;
-// pads through SDL's controller mappings), refuses a display no one can see,
-// opens the window at the desktop's whole-number scale with its caption and
-// icon, makes the scratch surface used by the full-screen switch, opens the
-// audio device, empties the log file ("run.log" unless a tool set another or
-// none, yarn_seams.h), opens joystick 0 and loads the bitmap font. A second
-// call does nothing.
-void Yarn_init(std::string_view caption, int width, int height, bool fullScreen);
+// pads through SDL's controller mappings) on the drivers asked for, refuses a
+// display no one can see, opens the window at the desktop's whole-number
+// scale with its caption and icon, makes the scratch surface used by the
+// full-screen switch, opens the audio device, empties the log file ("run.log"
+// unless a tool set another or none, yarn_seams.h), opens joystick 0 and
+// loads the bitmap font. A second call does nothing.
+void Yarn_init(const YarnStart& start);
 
 // Called once by the main routine when the run ends, whatever happened: closes
 // the joystick, halts and frees sound and music, closes audio, quits SDL.

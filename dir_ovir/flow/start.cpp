@@ -5,16 +5,16 @@
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
-#include <cstdlib>
-
 void startGame(const StartOptions& options)
 {
-    if (options.headless) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    Yarn_setLogFile(options.runLog ? kYarnLogFile : "");
-    Yarn_init(kCaption, kWindowWidth, kWindowHeight, kFullScreenAtStart);
-    if (options.resources)
+    Yarn_setLogFile(options.runLog == RunLog::Kept ? kYarnLogFile : "");
+    YarnStart start;
+    start.caption = kCaption;
+    start.width = kWindowWidth;
+    start.height = kWindowHeight;
+    start.fullScreen = kFullScreenAtStart;
+    start.drivers = options.drivers;
+    Yarn_init(start);
+    if (options.resources == Resources::Loaded)
         loadResources();
 }

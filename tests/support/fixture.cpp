@@ -242,7 +242,7 @@ void writeTestResources(const std::string& map)
 void startYarn()
 {
     // The game's own log: the tests of run.log start this way too.
-    startGame({true, true, false});
+    startGame({YarnDrivers::Headless, RunLog::Kept, Resources::None});
 }
 
 std::string crlf(const std::string& rowsWithLf)

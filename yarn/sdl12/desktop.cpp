@@ -2,7 +2,7 @@
 // controller mappings, and the refusal to run without a visible display.
 // Each is its own small function so start-up reads as a list of them.
 #include "yarn/desktop.h"
-#include "yarn/internal.h"
+#include "yarn/platform.h"
 #include "yarn/yarn.h"
 
 #include <cstdlib>
@@ -69,7 +69,7 @@ int Yarn_windowScale(int desktopWidth, int desktopHeight, int width, int height)
     return scale < 1 ? 1 : static_cast<int>(scale);
 }
 
-namespace yarn_detail {
+namespace yarn_platform {
 
 void preferGameControllers()
 {
@@ -148,4 +148,4 @@ std::uint8_t readDpad(SDL_Joystick* joystick)
     return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0;
 }
 
-}  // namespace yarn_detail
+}  // namespace yarn_platform

@@ -3,7 +3,7 @@
 // page scales it, so there is no display to refuse and no window to scale.
 // The browser's Gamepad API shows every pad it knows in one standard layout,
 // whose d-pad is buttons 12 to 15.
-#include "yarn/internal.h"
+#include "yarn/platform.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kPadRight = 15;
 
 }  // namespace
 
-namespace yarn_detail {
+namespace yarn_platform {
 
 void preferGameControllers() {}
 
@@ -42,4 +42,4 @@ std::uint8_t readDpad(SDL_Joystick* joystick)
     return bits;
 }
 
-}  // namespace yarn_detail
+}  // namespace yarn_platform
