@@ -50,7 +50,7 @@ target_link_options(quorvix PRIVATE
 # The facts the page shares with the game (its size, its keys, the files of
 # the data archive), printed from the game's headers by a small program run
 # under node: page-facts.js, which scripts/web.sh turns into quorvix-build.js.
-add_executable(quorvix-page-facts web/page_facts.cpp)
+add_executable(quorvix-page-facts front/page_facts.cpp)
 target_link_libraries(quorvix-page-facts PRIVATE quorvix_game)
 set_target_properties(quorvix-page-facts PROPERTIES SUFFIX ".js")
 target_link_options(quorvix-page-facts PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)

@@ -1,7 +1,7 @@
 // Key codes by name. A key code is the SDL 1.2 key symbol and indexes the
 // media layer's key tables (Yarn_keyDown, Yarn_keyPushed, YarnManualInput).
 // The game, its tools and its tests name keys only through this header, and
-// the web page learns the same keys from it at build time (web/page_facts.cpp).
+// the web page learns the same keys from it at build time (front/page_facts.cpp).
 #pragma once
 
 // Each key once: its name, its SDL 1.2 code and the browser's name for it

@@ -11,7 +11,7 @@
 
 int main()
 {
-    std::printf("// Made by the build from the game's headers (web/page_facts.cpp).\n");
+    std::printf("// Made by the build from the game's headers (front/page_facts.cpp).\n");
     std::printf("self.quorvixBuild = {\n");
     std::printf("  width: %d,\n  height: %d,\n", kWindowWidth, kWindowHeight);
     std::printf("  keys: {\n");
