@@ -18,6 +18,9 @@ packed = {}  # path -> (mtime, size, gzip bytes)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
+    # Connections kept open between requests, as a real server keeps them.
+    protocol_version = "HTTP/1.1"
+
     def do_GET(self):
         self.send_file(True)
 
@@ -54,4 +57,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body)
 
 
-http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler).serve_forever()
+try:
+    http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler).serve_forever()
+except KeyboardInterrupt:
+    pass

@@ -148,6 +148,10 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool)
     // A page cannot start in full screen without the player's gesture; the
     // game starts windowed and F9 asks the browser.
     const std::string title(caption);
+    // SDL would sleep through ASYNCIFY after every flip to let the browser
+    // show the frame; the frame wait already gives the browser its turn, and
+    // a second unwinding of the stack each frame costs time for nothing.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               width, height, 0);
     if (!window)
