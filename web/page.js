@@ -80,8 +80,8 @@
   // screen pixels to CSS pixels every game pixel is a square of whole screen
   // pixels: the canvas is sized and placed in screen pixels and scaled down by
   // a transform (a CSS length would be rounded to a 64th of a CSS pixel).
-  // The picture takes the largest whole scale that leaves room for the status
-  // bar and, on a touch screen in portrait, for the touch buttons below it;
+  // The picture takes the largest whole scale that leaves room, on a touch
+  // screen in portrait, for the touch buttons below it;
   // in landscape the buttons go into the side margins, or over the picture's
   // lower corners, faint, when the margins are too narrow.
 
@@ -115,11 +115,19 @@
     let scale = fit(width, areaHeight);
     const sideMargin = (width - WIDTH * scale) / 2 / ratio;
     const roomBelow = (areaHeight - HEIGHT * scale) / 2 / ratio;
+    // The bar sits in a side margin or below the picture; when neither has
+    // room, a strip is made for it below, unless that costs a step of scale:
+    // then the picture keeps its scale and the bar is not shown (Escape
+    // still quits).
     let barPlace = 'side';
-    if (sideMargin < SIDE_BAR && (touchPlace === 'below' || roomBelow < BAR)) {
+    if (touchPlace === 'below' || (sideMargin < SIDE_BAR && roomBelow < BAR)) {
       barPlace = 'below';
-      areaHeight -= BAR * ratio;
-      scale = fit(width, areaHeight);
+      if (fit(width, areaHeight - BAR * ratio) === scale)
+        areaHeight -= BAR * ratio;
+      else
+        barPlace = 'none';
+    } else if (sideMargin < SIDE_BAR) {
+      barPlace = 'below';
     }
     if (showTouch && !portrait)
       touchPlace = (width - WIDTH * scale) / 2 / ratio >= TOUCH_SIDE ? 'sides' : 'over';

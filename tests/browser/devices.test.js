@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { before, after, test } = require('node:test');
-const { WEB, TEST_TIMEOUT, TIMEOUT, startSession, pageUrl, pageState, waitFrames, pressKey, readCanvas } =
+const { WEB, TEST_TIMEOUT, TIMEOUT, startSession, pageUrl, pageState, waitFrames, pressKey, readCanvas, saveScreenshot } =
   require('./lib/browser');
 const { startServer } = require('./lib/server');
 const { isTitle, isOpening, isPlayStart, scrollFrom } = require('./lib/frames');
@@ -99,7 +99,15 @@ test('a phone in both orientations plays from the title through its touch button
       fingers.set(1, buttons.Right);
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...buttons.Right, id: 1 }] });
       await waitFrames(page, (await pageState(page)).frames + 10);
-      await tapJump();
+      fingers.set(2, buttons.Jump);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+        touchPoints: [...fingers].map(([id, { x, y }]) => ({ x, y, id })) });
+      await waitFrames(page, (await pageState(page)).frames + 3);
+      assert.deepEqual(await page.$$eval('#touch button.held', (held) => held.map((b) => b.ariaLabel)), ['Right', 'Jump']);
+      await saveScreenshot(page, `browser-phone-${orientation}`);
+      fingers.delete(2);
+      await touchFingers(cdp, fingers);
+      await waitFrames(page, (await pageState(page)).frames + 2);
       assert.ok(await page.$eval('::-p-aria(Right)', (button) => button.classList.contains('held')),
         '→ is still held after the other finger let go of Jump');
       // Past the jump's landing; the camera may still be easing back a little, and
@@ -201,12 +209,18 @@ test('a host page on another origin embeds the release archive: a click and z st
   execFileSync('python3', ['-m', 'zipfile', '-e', archive, folder]);
   const game = await startServer(root);
   const host = await startServer(fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-host-')));
-  host.put('/host.html', `<!doctype html><title>Host</title><body style="margin:0;height:4000px">
+  // A page like a game portal's: a heading, the game's frame, text below,
+  // tall enough to scroll.
+  host.put('/host.html', `<!doctype html><title>Games</title>
+<body style="margin:0;height:4000px;font:16px sans-serif;background:#eef0f4">
+<h1 style="margin:0;padding:12px 24px;background:#2d4a8a;color:#fff;font-size:22px">Games — Quorvix 2007</h1>
 <iframe id="game" src="${game.origin}/games/quorvix/index.html" width="640" height="480" allow="fullscreen"
- style="border:0"></iframe></body>`);
+ style="display:block;margin:16px 24px;border:0;box-shadow:0 2px 8px #0004"></iframe>
+<p style="margin:0 24px">Arrow keys to walk, z or space to jump. Played in the frame of another site.</p></body>`);
   const page = await session.browser.newPage();
   try {
     page.setDefaultTimeout(TIMEOUT);
+    await page.setViewport({ width: 720, height: 620 });
     await page.goto(`${host.origin}/host.html`);
     const frameHandle = await page.waitForSelector('#game');
     const frame = await frameHandle.contentFrame();
@@ -214,6 +228,7 @@ test('a host page on another origin embeds the release archive: a click and z st
     const box = await frameHandle.boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     assert.ok(isTitle(await readCanvas(frame)), 'the click alone does not leave the title');
+    await saveScreenshot(page, 'browser-portal');
     const framesOf = () => frame.evaluate(() => window.quorvixPage.frames);
     const hold = async (key, frames) => {
       const now = await framesOf();
@@ -237,7 +252,7 @@ test('a host page on another origin embeds the release archive: a click and z st
   }
 });
 
-test('after one visit the page shows the title with the network gone', { timeout: TEST_TIMEOUT }, async () => {
+test('after one visit the page shows the title with the network gone, and a new build replaces the old cache', { timeout: TEST_TIMEOUT }, async () => {
   const server = await startServer(WEB);
   const url = `${server.origin}/index.html`;
   const page = await session.browser.newPage();
@@ -253,6 +268,15 @@ test('after one visit the page shows the title with the network gone', { timeout
       return { names, build: window.quorvixPage.build };
     });
     assert.deepEqual(cached.names, [`quorvix-${cached.build}`]);
+    // A new build on the server: its worker replaces the old build's cache.
+    const next = 'a-later-build';
+    const buildFacts = fs.readFileSync(path.join(WEB, 'quorvix-build.js'), 'utf8');
+    server.put('/quorvix-build.js', buildFacts.replace(/^self\.quorvixBuild\.id = .*$/m, `self.quorvixBuild.id = '${next}';`));
+    server.put('/service-worker.js', `// The worker of build ${next}.\n`
+      + fs.readFileSync(path.join(WEB, 'service-worker.js'), 'utf8').split('\n').slice(1).join('\n'));
+    await page.reload();
+    await page.waitForFunction(async (name) => JSON.stringify(await caches.keys()) === JSON.stringify([name]),
+      { polling: 100 }, `quorvix-${next}`);
     await server.close();
     await page.reload();
     await waitFrames(page, 3);

@@ -69,11 +69,10 @@ test('served compressed, the progress bar still counts against the real total', 
       response.headers()['content-encoding']));
     // The bar's last figures before it goes.
     await page.evaluateOnNewDocument(() => {
-      window.addEventListener('DOMContentLoaded', () => {
-        const bar = document.getElementById('progress');
-        new MutationObserver(() => { window.lastProgress = [bar.value, bar.max]; })
-          .observe(bar, { attributes: true });
-      });
+      new MutationObserver((changes) => {
+        const bar = changes[changes.length - 1].target;
+        if (bar.id === 'progress') window.lastProgress = [bar.value, bar.max];
+      }).observe(document, { attributes: true, subtree: true, attributeFilter: ['value', 'max'] });
     });
     await page.goto(`${server.origin}/index.html`);
     await waitFrames(page, 1);
@@ -218,7 +217,8 @@ test('F9 puts the canvas in full screen and back; F10 hides and shows the cursor
 });
 
 test('Escape and the page\'s Quit end the run with its line, and Play again starts a new one, with nothing logged as an error', { timeout: TEST_TIMEOUT }, async () => {
-  const page = await openPage(session);
+  // A window with room for the status bar below the picture.
+  const page = await openPage(session, {}, { viewport: { width: 800, height: 600 } });
   const quitWays = [
     ['Escape', () => page.keyboard.down('Escape')],  // held: the run ends within a frame
     ['the Quit button', () => page.click('#quit')],
@@ -296,16 +296,16 @@ test('the canvas takes the largest whole scale that fits, centred and without sc
     });
   })));
   // Window, screen pixels to a CSS pixel, then the canvas's place and size in
-  // screen pixels. The status line and Quit take a strip below the picture
-  // unless a side margin has room for them.
+  // screen pixels. The status line and Quit take a side margin or a strip
+  // below the picture, or are not shown where a strip would cost a step of scale.
   const sizes = [
-    [640, 480, 1, [160, 104, 320, 240]],  // no room for the bar at 2
+    [640, 480, 1, [0, 0, 640, 480]],  // no room for the bar: it is not shown
     [639, 480, 1, [159, 120, 320, 240]],
     [1000, 700, 1, [180, 110, 640, 480]],
-    [1300, 990, 1, [170, 119, 960, 720]],
+    [1300, 990, 1, [10, 15, 1280, 960]],
     [300, 200, 1, [0, 0, 320, 240], false],  // smaller than the picture: no room for anything
     [900, 700, 1.5, [35, 21, 1280, 960]],  // 4 screen pixels a game pixel, not 2 CSS pixels
-    [640, 480, 2, [160, 88, 960, 720]],
+    [640, 480, 2, [0, 0, 1280, 960]],
     [1366, 768, 1, [203, 24, 960, 720]],
     [1920, 1080, 2, [480, 0, 2880, 2160]],  // the bar in the side margin
     [1024, 768, 2, [64, 16, 1920, 1440]],
