@@ -20,8 +20,8 @@ int main()
     YARN_KEY_TABLE(YARN_KEY_FACT)
 #undef YARN_KEY_FACT
     std::printf("  },\n  files: [\n");
-    for (const char* file : gameFiles())
-        std::printf("    '%s',\n", file);
+    for (const Resource& resource : kResources)
+        std::printf("    '%s',\n", resource.file);
     std::printf("  ],\n};\n");
     return 0;
 }

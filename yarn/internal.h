@@ -15,20 +15,37 @@ extern SDL_Surface* screen;
 // Window size given to Yarn_init.
 extern int videoWidth;
 extern int videoHeight;
+// The largest picture Yarn_loadBMP loads, from the game's largest (Yarn_init).
+extern PictureSize pictureLimit;
 
 // Input (input.cpp): opened by Yarn_init, closed by Yarn_quit.
 void openJoystick();
 void closeJoystick();
 void sampleInput();
+// Called by Yarn_wait for every event it drains, before the next sampling:
+// latches key and pad button presses, so a press released again before that
+// sampling is still seen.
+void noteInputEvent(const SDL_Event& event);
 // Opens joystick 0 if none is open yet: for pads that appear after start-up.
 void joystickAppeared();
-// A pad was pulled out: closes the open one and opens joystick 0 again if a
-// pad is left, so the next pad plugged in (or the one left) takes its place.
-void joystickGone();
+// Closes the open pad (when there is one) and opens joystick 0 if there is
+// one now; the button tables are made again, all released.
+void reopenJoystick();
+// Called by Yarn_wait once per frame: when pads were plugged in or pulled out
+// since the joystick part started, starts it again and reopens joystick 0.
+void watchPads();
 
 // Makes the next frame wait end the run with the quit failure, as the
 // window's close button does.
 void requestQuit();
+
+// Called by the flavours' pad reading (readDpad, platform.h):
+// the d-pad of a pad that reports it as four buttons, as SDL hat bits; -1
+// when the pad has fewer buttons than these numbers need.
+struct DpadButtons {
+    int up, down, left, right;
+};
+int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons);
 
 // Sound (sound.cpp): released by Yarn_quit while the device is still open.
 void releaseSounds();

@@ -24,6 +24,7 @@ namespace yarn_detail {
 SDL_Surface* screen = nullptr;
 int videoWidth = 0;
 int videoHeight = 0;
+PictureSize pictureLimit;
 }  // namespace yarn_detail
 
 using yarn_detail::screen;
@@ -175,16 +176,16 @@ void Yarn_init(const YarnStart& start)
     useDrivers(start.drivers);
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
+    yarn_detail::pictureLimit = yarn_detail::largestPicture(start.largestPicture);
 
-    // Full screen scales the 320x240 picture up; keep its pixels sharp unless
-    // the user asked for another scaling.
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-
+    yarn_platform::keepPixelsSharp();
     yarn_platform::preferGameControllers();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
-        throw YarnFailure("Yarn_init: Couldn't initialize SDL");
+        throw YarnFailure("Yarn_init: Couldn't initialize SDL: " + yarn_platform::whyNoStart());
     yarn_platform::refuseInvisibleDisplay();
+    yarn_platform::reportLostDisplay();
+    yarn_platform::preferSoftwareRendererWithoutGpu();
     yarn_platform::scaleWindowToDesktop(width, height);
 
     screen = yarn_platform::openWindow(start.caption, width, height, start.fullScreen);
@@ -271,13 +272,16 @@ void Yarn_wait(std::uint32_t periodMs)
     yarn_detail::sampleInput();
 
     // Keys are read from SDL's key state, which this draining updates for the
-    // next frame's sampling; of the events only the window's close counts.
+    // next frame's sampling; the presses among the events are latched for it
+    // too, so that a press already released by then still counts.
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             quitRequested = true;
+        yarn_detail::noteInputEvent(event);
         yarn_platform::windowEvent(event);
     }
+    yarn_detail::watchPads();
     if (hangUp)
         quitRequested = true;
 

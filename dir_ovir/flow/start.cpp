@@ -2,6 +2,7 @@
 
 #include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/sheet_layout.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
@@ -14,6 +15,7 @@ void startGame(const StartOptions& options)
     start.height = kWindowHeight;
     start.fullScreen = kFullScreenAtStart;
     start.drivers = options.drivers;
+    start.largestPicture = kLargestPicture;
     Yarn_init(start);
     if (options.resources == Resources::Loaded)
         loadResources();

@@ -4,12 +4,15 @@
 //                                                 find an input recording that takes every item
 //   fieldcheck draw [FILE] --out PNG [--route ROUTE] [--scale N]
 //                                                 draw the whole world, optionally with a route
+//   fieldcheck windows [FILE] --route ROUTE [--verbose]
+//                                                 how much each jump press of a route may be mistimed
 // Exit status: 0 clean, 1 problems found, 2 bad input or usage.
 #include "dir_ovir/world/field.h"
 #include "tools/fieldcheck/draw.h"
 #include "tools/fieldcheck/game_session.h"
 #include "tools/fieldcheck/lint.h"
 #include "tools/fieldcheck/map_text.h"
+#include "tools/fieldcheck/press_window.h"
 #include "tools/fieldcheck/route_file.h"
 #include "tools/fieldcheck/route_search.h"
 #include "yarn/yarn.h"
@@ -33,8 +36,9 @@ const char* const kUsage =
     "usage: fieldcheck lint [FILE]\n"
     "       fieldcheck route [FILE] [--out ROUTE] [--order LETTERS] [--budget N] [--verbose]\n"
     "       fieldcheck draw [FILE] --out PNG [--route ROUTE] [--scale 1|2|4]\n"
-    "FILE defaults to resource/dat/field.dat; route and draw run the game from the\n"
-    "working folder, which must hold resource/.\n";
+    "       fieldcheck windows [FILE] --route ROUTE [--verbose]\n"
+    "FILE defaults to resource/dat/field.dat; route, draw and windows run the game\n"
+    "from the working folder, which must hold resource/.\n";
 
 struct Arguments {
     std::string map = kDefaultMap;
@@ -65,9 +69,10 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
             return argv[++i];
         };
         const bool routeOnly = command == "route", drawOnly = command == "draw";
+        const bool windowsOnly = command == "windows";
         if (arg == "--out" && (routeOnly || drawOnly))
             a.out = value();
-        else if (arg == "--route" && drawOnly)
+        else if (arg == "--route" && (drawOnly || windowsOnly))
             a.route = value();
         else if (arg == "--scale" && drawOnly) {
             a.scale = int(parseNumber(arg, value(), 1, 4));
@@ -77,7 +82,7 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
             a.order = value();
         else if (arg == "--budget" && routeOnly)
             a.budget = parseNumber(arg, value(), 1, 1000000000L);
-        else if (arg == "--verbose" && routeOnly)
+        else if (arg == "--verbose" && (routeOnly || windowsOnly))
             a.verbose = true;
         else if (!arg.empty() && arg[0] == '-')
             throw BadInput("fieldcheck " + command + ": unknown option " + arg);
@@ -89,6 +94,8 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
     }
     if (command == "draw" && a.out.empty())
         throw BadInput("fieldcheck draw: --out PNG is needed");
+    if (command == "windows" && a.route.empty())
+        throw BadInput("fieldcheck windows: --route ROUTE is needed");
     return a;
 }
 
@@ -111,11 +118,6 @@ int runLint(const Arguments& a)
     return 0;
 }
 
-char letterOf(std::int32_t code)
-{
-    return kTileCharacters[code];
-}
-
 void writeRouteFile(const std::string& file, const std::string& map, const std::string& order,
                     const RouteResult& r, const std::vector<int>& hitFrames)
 {
@@ -129,10 +131,10 @@ void writeRouteFile(const std::string& file, const std::string& map, const std::
         << (r.ending ? ", then the ending" : "")
         << "\n";
     for (const ItemTaken& t : r.taken)
-        out << "# frame " << t.frame << ": item '" << letterOf(t.code) << "' at (" << t.cellX << ", "
+        out << "# frame " << t.frame << ": item '" << tileLetter(t.code) << "' at (" << t.cellX << ", "
             << t.cellY << ")\n";
     for (const ItemMissed& m : r.missed)
-        out << "# not reached: item '" << letterOf(m.code) << "' at (" << m.cellX << ", " << m.cellY
+        out << "# not reached: item '" << tileLetter(m.code) << "' at (" << m.cellX << ", " << m.cellY
             << ")\n";
     for (const int frame : hitFrames)
         out << "# frame " << frame << ": a spike hit\n";
@@ -174,17 +176,17 @@ int runRoute(const Arguments& a)
                             int(trace.centreY[std::size_t(frame)]) / 16});
     }
     for (const ItemTaken& t : result.taken)
-        std::printf("item '%c' at (%d, %d): taken at frame %d\n", letterOf(t.code), t.cellX, t.cellY, t.frame);
+        std::printf("item '%c' at (%d, %d): taken at frame %d\n", tileLetter(t.code), t.cellX, t.cellY, t.frame);
     for (const ItemMissed& m : result.missed) {
         if (m.locked)
             std::printf("item '%c' at (%d, %d): not reached (locked: fewer than %d items held)\n",
-                        letterOf(m.code), m.cellX, m.cellY, kHiddenItemUnlockCount);
+                        tileLetter(m.code), m.cellX, m.cellY, kHiddenItemUnlockCount);
         else if (std::isnan(m.nearestX))
-            std::printf("item '%c' at (%d, %d): not reached (not searched for)\n", letterOf(m.code),
+            std::printf("item '%c' at (%d, %d): not reached (not searched for)\n", tileLetter(m.code),
                         m.cellX, m.cellY);
         else
             std::printf("item '%c' at (%d, %d): not reached; nearest point (%.0f, %.0f), cell (%d, %d)\n",
-                        letterOf(m.code), m.cellX, m.cellY, m.nearestX, m.nearestY,
+                        tileLetter(m.code), m.cellX, m.cellY, m.nearestX, m.nearestY,
                         int(m.nearestX + 8) / 16, int(m.nearestY + 8) / 16);
     }
     for (const Hit& h : hits)
@@ -224,6 +226,37 @@ int runDraw(const Arguments& a)
     return 0;
 }
 
+// Each jump press of the route moved alone, a frame at a time, up to
+// kPressReach each way: the smallest window of timings that all still land.
+int runWindows(const Arguments& a)
+{
+    readMapText(a.map);
+    const std::vector<Keys> frames = readRoute(a.route);
+    GameSession session(a.map);
+    const std::vector<PressWindow> windows = measurePressWindows(session, frames);
+    if (windows.empty()) {
+        std::printf("%s: no jump presses\n", a.route.c_str());
+        return 0;
+    }
+    const PressWindow* smallest = &windows.front();
+    int narrow = 0;
+    for (const PressWindow& w : windows) {
+        const bool tight = w.window() < kPressWindowNeeded;
+        narrow += tight;
+        if (tight || a.verbose)
+            std::printf("press at frame %d, body at cell (%d, %d): window %d (%d earlier, %d later)%s\n",
+                        w.frame, w.cellX, w.cellY, w.window(), w.early, w.late,
+                        tight ? ": too tight" : "");
+        if (w.window() < smallest->window())
+            smallest = &w;
+    }
+    std::printf("%s: %zu jump presses, smallest window %d frames (press at frame %d, cell (%d, %d)), "
+                "%d narrower than %d\n",
+                a.route.c_str(), windows.size(), smallest->window(), smallest->frame, smallest->cellX,
+                smallest->cellY, narrow, kPressWindowNeeded);
+    return narrow == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -233,19 +266,21 @@ int main(int argc, char** argv)
     } mediaStop;
     try {
         if (argc < 2)
-            throw BadInput("fieldcheck: no command (lint, route or draw)");
+            throw BadInput("fieldcheck: no command (lint, route, draw or windows)");
         const std::string command = argv[1];
         if (command == "--help" || command == "-h" || command == "help") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (command != "lint" && command != "route" && command != "draw")
-            throw BadInput("fieldcheck: unknown command '" + command + "' (lint, route or draw)");
+        if (command != "lint" && command != "route" && command != "draw" && command != "windows")
+            throw BadInput("fieldcheck: unknown command '" + command + "' (lint, route, draw or windows)");
         const Arguments a = parseArguments(argc, argv, command);
         if (command == "lint")
             return runLint(a);
         if (command == "route")
             return runRoute(a);
+        if (command == "windows")
+            return runWindows(a);
         return runDraw(a);
     } catch (const BadInput& bad) {
         std::fflush(stdout);

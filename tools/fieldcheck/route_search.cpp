@@ -3,10 +3,12 @@
 #include "dir_ovir/flow/scene.h"
 #include "dir_ovir/world/field.h"
 #include "tools/fieldcheck/map_text.h"
+#include "tools/fieldcheck/press_window.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <queue>
 #include <unordered_set>
@@ -27,6 +29,14 @@ constexpr double kGreed = 2.5;
 // What a spike hit counts for in the search, in frames: a route may take a
 // hit where it must, but goes round or over spikes where it can.
 constexpr int kHitCost = 300;
+// What a jump in mid-air counts for, in frames: a climb a single jump makes
+// is made with one, as a person would, and not with a finely timed pair.
+constexpr int kAirJumpCost = 24;
+// What a jump counts for, in frames, that misses its landing when pressed a
+// frame or two earlier or later: the route takes jumps a person can time.
+constexpr int kShakyJumpCost = 200;
+// Frames a jump is followed to its landing when its timing is tried.
+constexpr int kJumpFollow = 120;
 // Frames after a taken item before its message can be closed.
 constexpr int kMessageLock = 10;
 
@@ -325,7 +335,12 @@ public:
                     out.nearestY = child.player.position.y;
                 }
                 const bool hit = child.player.life < here.player.life - used;  // healing adds 1 a frame
-                const int childCost = cost + used + (hit ? kHitCost : 0);
+                const bool airJump = action.jump && !ground;
+                int childCost = cost + used + (hit ? kHitCost : 0) + (airJump ? kAirJumpCost : 0);
+                if (action.jump && !steady(nodes, at, action)) {
+                    childCost += kShakyJumpCost;
+                    s_.restore(child);
+                }
                 nodes.push_back({child, at, action, used, childCost});
                 open.push({childCost + kGreed * h, h, order++, int(nodes.size() - 1)});
             }
@@ -335,6 +350,85 @@ public:
     }
 
 private:
+    // Where a body in the air comes to stand, holding a direction: its cell,
+    // or x = -1 when it is hurt, dies or does not land in time. A taken item
+    // counts as a landing where it is taken.
+    struct Landing {
+        int x = -1, y = -1;
+    };
+    Landing fly(Keys direction)
+    {
+        Player& p = s_.player();
+        bool left = false;
+        for (int f = 0; f < kJumpFollow; ++f) {
+            if (p.state == Dead || p.state == Damaged)
+                return {};
+            if (p.state == ItemGet) {
+                putBackItems();
+                return {p.tileX(), p.tileY()};
+            }
+            const bool stands = p.onGround() && p.velocity.y == 0.0f;
+            if (stands && left)
+                return {p.tileX(), p.tileY()};
+            left = left || !stands;
+            s_.frame(direction);
+        }
+        return {};
+    }
+
+    // Whether the body still plays; an item it took is put back.
+    bool playing()
+    {
+        if (s_.player().state == ItemGet)
+            putBackItems();
+        return s_.player().state == Playing;
+    }
+
+    // Whether the jump of `action` from node `at` still lands where it does
+    // when pressed up to two frames earlier or later, its direction held.
+    bool steady(const std::vector<Node>& nodes, int at, const Action& action)
+    {
+        constexpr int kSlack = 3;
+        const Node& node = nodes[std::size_t(at)];
+        if (node.snapshot.player.state != Playing)
+            return true;
+        const Keys d = action.direction;
+        s_.restore(node.snapshot);
+        s_.frame(Keys(d | KeyJump));
+        const Landing here = fly(d);
+        if (here.x < 0)
+            return false;
+        auto near = [&](const Landing& l) { return l.y == here.y && std::abs(l.x - here.x) <= 2; };
+        for (int late = 1; late <= kSlack; ++late) {
+            s_.restore(node.snapshot);
+            for (int f = 0; f < late; ++f)
+                s_.frame(d);
+            if (!playing())
+                return false;
+            s_.frame(Keys(d | KeyJump));
+            if (!near(fly(d)))
+                return false;
+        }
+        // Earlier: pressed inside the action that led here.
+        if (node.parent < 0 || node.used < kSlack)
+            return true;
+        const Node& parent = nodes[std::size_t(node.parent)];
+        for (int early = 1; early <= kSlack; ++early) {
+            s_.restore(parent.snapshot);
+            for (int f = 0; f < node.used - early; ++f)
+                s_.frame(node.action.keys(f));
+            if (!playing() || (s_.previousKeys() & KeyJump))
+                return false;
+            const Keys runUp = Keys(node.action.keys(node.used - early) & ~(KeyJump | KeyDown));
+            s_.frame(Keys(runUp | KeyJump));
+            for (int f = 1; f < early; ++f)
+                s_.frame(runUp);
+            if (!near(fly(d)))
+                return false;
+        }
+        return true;
+    }
+
     // A taken item was cleared from the map; put it back for the other branches.
     void putBackItems()
     {
@@ -365,6 +459,179 @@ private:
     const Tiles& base_;
 };
 
+// Replays a leg from its start; true when it ends in taking an item the leg
+// may take, with no more spike hits than `hits` (or -1 to count them). The
+// frames are cut after the taking; a leg that ends a few frames short of the
+// item walks on with its last keys.
+bool legTakes(GameSession& session, const GameSnapshot& start, const Tiles& base, std::vector<Keys>& frames,
+              const std::function<bool(std::int32_t)>& mayTake, int& hits)
+{
+    constexpr int kWalkOn = 30;
+    session.restore(start);
+    session.field().tiles = base;
+    Player& p = session.player();
+    int taken = 0;
+    const Keys walkOn = frames.empty() ? Keys(0) : Keys(frames.back() & ~(KeyJump | KeyDown));
+    for (std::size_t t = 0; t < frames.size() + kWalkOn; ++t) {
+        const PlayerState before = p.state;
+        const Keys keys = t < frames.size() ? frames[t] : walkOn;
+        session.frame(keys);
+        if (before != Damaged && p.state == Damaged)
+            ++taken;
+        if (p.state == Dead)
+            break;
+        if (p.state == ItemGet) {
+            if (!mayTake(p.lastItem) || (hits >= 0 && taken > hits))
+                break;
+            frames.resize(t + 1, walkOn);
+            hits = taken;
+            session.restore(start);
+            session.field().tiles = base;
+            return true;
+        }
+    }
+    session.restore(start);
+    session.field().tiles = base;
+    return false;
+}
+
+// The window of the press at frame k of a leg (a window of 0: no jump press).
+PressWindow legPressWindow(GameSession& session, const GameSnapshot& start, const Tiles& base,
+                           const std::vector<Keys>& frames, int k)
+{
+    const int from = std::max(0, k - kPressReach);
+    session.restore(start);
+    session.field().tiles = base;
+    for (int t = 0; t < from; ++t)
+        session.frame(frames[std::size_t(t)]);
+    PressProbe probe(session, frames, from, k);
+    PressWindow w;
+    if (probe.isJumpPress())
+        w = probe.measure();
+    else
+        w.early = w.late = -1;
+    return w;
+}
+
+// Moves each jump press of a leg, in turn, to where it has most room either
+// side and the leg still takes its item: a route a person can follow. A press
+// moves with all that follows it (a longer or shorter run-up) or alone; when
+// the rest of the leg no longer fits the new landing, `replan` searches the
+// rest afresh from where the body stands after the moved jump.
+void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& base, std::vector<Keys>& frames,
+                  const std::function<bool(std::int32_t)>& mayTake,
+                  const std::function<bool(std::vector<Keys>&)>& replan, bool verbose, std::size_t offset)
+{
+    constexpr int kMostShift = 6;
+    constexpr int kMostReplans = 4;  // for each press
+    const int wanted = (kPressWindowNeeded - 1) / 2 + 1;  // a frame to spare
+    int hits = -1;
+    if (!legTakes(session, start, base, frames, mayTake, hits))
+        return;
+    auto isPress = [](const std::vector<Keys>& f, int k) {
+        return k >= 0 && k < int(f.size()) && (f[std::size_t(k)] & KeyJump) && !(f[std::size_t(k)] & KeyDown) &&
+               (k == 0 || !(f[std::size_t(k) - 1] & KeyJump));
+    };
+    auto room = [](const PressWindow& w) { return std::min(w.early, w.late); };
+    for (int k = 0; k < int(frames.size()); ++k) {
+        if (!isPress(frames, k))
+            continue;
+        const PressWindow here = legPressWindow(session, start, base, frames, k);
+        if (here.early < 0 || room(here) >= wanted)
+            continue;
+        int replans = 0;
+        // The leg with the press moved, replanned after its landing where
+        // the old rest no longer takes the item; empty when neither works.
+        auto fit = [&](std::vector<Keys> moved, int at) -> std::vector<Keys> {
+            int legHits = hits;
+            if (legTakes(session, start, base, moved, mayTake, legHits))
+                return moved;
+            if (replans++ >= kMostReplans)
+                return {};
+            session.restore(start);
+            session.field().tiles = base;
+            Player& p = session.player();
+            int t = 0;
+            for (; t <= at; ++t)
+                session.frame(moved[std::size_t(t)]);
+            bool left = false;
+            for (; t < int(moved.size()); ++t) {
+                if (p.state != Playing)
+                    return {};
+                const bool stands = p.onGround() && p.velocity.y == 0.0f;
+                if (stands && left)
+                    break;
+                left = left || !stands;
+                session.frame(moved[std::size_t(t)]);
+            }
+            std::vector<Keys> rest;
+            if (t >= int(moved.size()) || !replan(rest))
+                return {};
+            moved.resize(std::size_t(t));
+            moved.insert(moved.end(), rest.begin(), rest.end());
+            legHits = hits;
+            return legTakes(session, start, base, moved, mayTake, legHits) ? moved : std::vector<Keys>{};
+        };
+        // Shifts by the room the press alone would have there, most first.
+        std::vector<int> shifts;
+        for (int c = -kMostShift; c <= kMostShift; ++c)
+            if (c != 0 && std::min(here.early + c, here.late - c) > room(here))
+                shifts.push_back(c);
+        std::stable_sort(shifts.begin(), shifts.end(), [&](int x, int y) {
+            return std::min(here.early + x, here.late - x) > std::min(here.early + y, here.late - y);
+        });
+        std::vector<Keys> best;
+        int bestRoom = room(here), bestAt = k;
+        for (const int c : shifts) {
+            if (bestRoom >= wanted)
+                break;
+            const Keys runUp = Keys(frames[std::size_t(k)] & ~KeyJump);
+            for (int alone = 0; alone < 2 && bestRoom < wanted; ++alone) {
+                std::vector<Keys> moved = frames;
+                const int at = k + c;
+                if (alone) {
+                    if (at < 1 || at + 1 >= int(frames.size()))
+                        continue;
+                    bool clear = true;
+                    for (int t = std::min(k, at) - 1; clear && t <= std::max(k, at) + 1; ++t)
+                        clear = t == k || !(frames[std::size_t(t)] & KeyJump);
+                    if (!clear)
+                        continue;
+                    moved[std::size_t(k)] = Keys(moved[std::size_t(k)] & ~KeyJump);
+                    moved[std::size_t(at)] = Keys(moved[std::size_t(at)] | KeyJump);
+                } else if (c > 0) {
+                    moved.insert(moved.begin() + k, std::size_t(c), runUp);
+                } else {
+                    bool same = at >= 1;
+                    for (int t = at; same && t < k; ++t)
+                        same = frames[std::size_t(t)] == runUp;
+                    if (!same)
+                        continue;
+                    moved.erase(moved.begin() + at, moved.begin() + k);
+                }
+                moved = fit(std::move(moved), at);
+                if (moved.empty())
+                    continue;
+                const PressWindow w = legPressWindow(session, start, base, moved, at);
+                if (room(w) > bestRoom) {
+                    bestRoom = room(w);
+                    bestAt = at;
+                    best = std::move(moved);
+                }
+            }
+        }
+        if (!best.empty()) {
+            frames = std::move(best);
+            k = bestAt;
+        }
+        if (verbose && bestRoom < (kPressWindowNeeded - 1) / 2)
+            std::fprintf(stderr, "fieldcheck: the press at frame %zu has %d frame%s of room either way (%d earlier, %d later before moving)\n",
+                         offset + std::size_t(k), bestRoom, bestRoom == 1 ? "" : "s", here.early, here.late);
+    }
+    session.restore(start);
+    session.field().tiles = base;
+}
+
 struct ItemCell {
     std::int32_t code;
     int x, y;
@@ -373,11 +640,6 @@ struct ItemCell {
     bool searched = false;
     float nearestX = 0, nearestY = 0;
 };
-
-char letterOf(std::int32_t code)
-{
-    return kTileCharacters[code];
-}
 
 }  // namespace
 
@@ -409,7 +671,7 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
                 items.push_back({code, x, y});
         }
     auto rank = [&](std::int32_t code) {
-        const std::size_t at = options.order.find(letterOf(code));
+        const std::size_t at = options.order.find(tileLetter(code));
         return at == std::string::npos ? options.order.size() : at;
     };
 
@@ -494,17 +756,18 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
         });
 
         SearchOutcome found;
+        std::vector<Cell> usedGoals;
         if (!next && candidates.size() > 1) {
-            std::vector<Cell> goals;
             for (const ItemCell* c : candidates)
-                goals.push_back({c->x, c->y});
-            found = search.run(goals, avoid, mayTake, options.budget);
+                usedGoals.push_back({c->x, c->y});
+            found = search.run(usedGoals, avoid, mayTake, options.budget);
             result.expansions += found.expansions;
             session.restore(legStart);
         }
         for (std::size_t i = 0; !found.found && i < byDistance.size(); ++i) {
             ItemCell* target = byDistance[i].second;
-            found = search.run({{target->x, target->y}}, avoid, mayTake, options.budget);
+            usedGoals = {{target->x, target->y}};
+            found = search.run(usedGoals, avoid, mayTake, options.budget);
             result.expansions += found.expansions;
             session.restore(legStart);
             if (!found.found && found.exhausted) {
@@ -519,13 +782,20 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
                 target->nearestY = found.nearestY;
                 if (options.verbose)
                     std::fprintf(stderr, "fieldcheck: '%c' not reached from frame %zu (%ld steps; estimate %.0f, nearest %.0f)\n",
-                                 letterOf(target->code), result.frames.size(), found.expansions,
+                                 tileLetter(target->code), result.frames.size(), found.expansions,
                                  found.fromStart, found.nearest);
             }
         }
         if (!found.found)
             continue;
 
+        auto replan = [&](std::vector<Keys>& rest) {
+            const SearchOutcome o = search.run(usedGoals, avoid, mayTake, options.budget / 4);
+            result.expansions += o.expansions;
+            rest = o.frames;
+            return o.found;
+        };
+        widenPresses(session, legStart, base, found.frames, mayTake, replan, options.verbose, result.frames.size());
         for (const Keys k : found.frames)
             commit(k);
         if (player.state != ItemGet)
@@ -537,7 +807,7 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
                 result.taken.push_back({item.code, takenFrame, item.x, item.y});
                 if (options.verbose)
                     std::fprintf(stderr, "fieldcheck: '%c' taken at frame %d (%ld steps so far)\n",
-                                 letterOf(item.code), takenFrame, result.expansions);
+                                 tileLetter(item.code), takenFrame, result.expansions);
             }
         // Close the message: wait out its lock, then a fresh press.
         while (player.state == ItemGet && player.stateTimer < kMessageLock)
@@ -570,7 +840,7 @@ RouteResult findBestRoute(const std::string& mapFile, const RouteOptions& option
         // The key item the order hint names last is kept for last.
         for (const char c : options.order)
             for (const std::int32_t k : PlayerData::keyItems)
-                if (c == letterOf(k))
+                if (c == tileLetter(k))
                     first.lastKey = k;
     }
     lastKeys.push_back(first.lastKey);
@@ -587,7 +857,7 @@ RouteResult findBestRoute(const std::string& mapFile, const RouteOptions& option
         if (attempt.totalBudget <= 0)
             break;
         if (options.verbose && haveBest)
-            std::fprintf(stderr, "fieldcheck: again, keeping key item '%c' for last\n", letterOf(lastKey));
+            std::fprintf(stderr, "fieldcheck: again, keeping key item '%c' for last\n", tileLetter(lastKey));
         GameSession session(mapFile);
         RouteResult r = findRoute(session, attempt);
         const long spent = best.expansions + r.expansions;
