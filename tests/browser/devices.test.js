@@ -133,6 +133,23 @@ test('a phone in both orientations plays from the title through its touch button
   }
 });
 
+test('on a tablet in landscape, with no margin beside the picture, the touch buttons sit faint over its lower corners', { timeout: TEST_TIMEOUT }, async () => {
+  const page = await openDevice({ width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await waitFrames(page, 3);
+  const canvas = (await centreOf(page, '#canvas')).box;
+  for (const name of ['Left', 'Right', 'Down', 'Jump']) {
+    const { box } = await centreOf(page, `::-p-aria(${name})`);
+    const inside = box.x >= canvas.x && box.x + box.width <= canvas.x + canvas.width
+      && box.y >= canvas.y + canvas.height / 2 && box.y + box.height <= canvas.y + canvas.height;
+    assert.ok(inside, `${name} ${JSON.stringify(box)} over the lower half of ${JSON.stringify(canvas)}`);
+    const left = box.x + box.width / 2 < canvas.x + canvas.width / 2;
+    assert.equal(left, name === 'Left' || name === 'Right', `${name} on its thumb's side`);
+  }
+  const opacity = await page.$eval('#touch-act', (group) => Number(getComputedStyle(group).opacity));
+  assert.ok(opacity < 0.6, `opacity ${opacity}`);
+  await page.close();
+});
+
 test('at 844 x 390 and 3 screen pixels to the CSS pixel every game pixel is one solid block of the screenshot', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openDevice(PHONE_LANDSCAPE);
   await waitFrames(page, 3);
@@ -173,7 +190,7 @@ test('at 844 x 390 and 3 screen pixels to the CSS pixel every game pixel is one 
   await page.close();
 });
 
-test('a hidden page stops its frames and its sound, and goes on when shown again', { timeout: TEST_TIMEOUT }, async () => {
+test('a hidden or frozen page stops its frames and its sound, and goes on when shown again without catching up', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openDevice({ width: 640, height: 480 });
   await waitFrames(page, 5);
   await pressKey(page, 'ArrowUp');  // starts the sound
@@ -192,9 +209,20 @@ test('a hidden page stops its frames and its sound, and goes on when shown again
   const { frames: stillAt } = await pageState(page);
   assert.ok(stillAt <= hiddenAt + 1, `frames went on while hidden: ${hiddenAt} then ${stillAt}`);
   assert.equal(await audio(), 'suspended');
+  // Frozen by the browser and woken again while still hidden: still paused.
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+  await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+  assert.equal((await pageState(page)).frames, stillAt);
+  await cdp.detach();
   await page.bringToFront();
-  await waitFrames(page, stillAt + 10);
+  await waitFrames(page, stillAt + 11);
   assert.equal(await audio(), 'running');
+  // No burst of frames to catch up: ten frames after the pause take at least
+  // the time of eight at the game's pace.
+  const times = await page.evaluate((from) => window.quorvixPage.frameTimes.slice(-1 - (window.quorvixPage.frames - from)),
+    stillAt + 1);
+  assert.ok(times.length >= 11 && times[10] - times[0] >= 160, `the frames after the pause: ${times.slice(0, 11).map((t) => t.toFixed(0))}`);
   await other.close();
   await page.close();
 });
