@@ -179,8 +179,11 @@
   window.addEventListener('pointerdown', (event) => {
     if (page.state === 'running' && !event.target.closest('button')) stage.focus({ preventScroll: true });
   }, true);
-  // No text selection, callout or menu on a long press.
-  document.addEventListener('contextmenu', (event) => event.preventDefault());
+  // No menu on a long press or a right click, but over a line of text the
+  // player may want to copy (a failure, the run's last line).
+  document.addEventListener('contextmenu', (event) => {
+    if (!event.target.closest('.panel')) event.preventDefault();
+  });
 
   // --- Touch buttons: each one holds its game key while a finger is on it. --
   //
