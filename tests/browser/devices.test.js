@@ -49,10 +49,14 @@ async function waitForCanvas(page, check, what, frames = 500) {
 }
 
 // Real touch events, several fingers at once: FINGERS maps a finger's id to
-// the point it touches; each call sends the whole set of fingers down now.
-async function touchFingers(cdp, fingers) {
-  const touchPoints = [...fingers].map(([id, { x, y }]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 }));
-  await cdp.send('Input.dispatchTouchEvent', { type: touchPoints.length ? 'touchMove' : 'touchEnd', touchPoints });
+// the point it touches. touchDown puts a new finger down, touchUp lifts the
+// ones no longer in FINGERS; each sends the whole set of fingers on the glass.
+const touchPoints = (fingers) => [...fingers].map(([id, { x, y }]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 }));
+async function touchDown(cdp, fingers) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touchPoints(fingers) });
+}
+async function touchUp(cdp, fingers) {
+  await cdp.send('Input.dispatchTouchEvent', { type: fingers.size ? 'touchMove' : 'touchEnd', touchPoints: touchPoints(fingers) });
 }
 
 async function centreOf(page, selector) {
@@ -81,11 +85,10 @@ test('a phone in both orientations plays from the title through its touch button
       const fingers = new Map();
       const tapJump = async () => {
         fingers.set(2, buttons.Jump);
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
-          touchPoints: [...fingers].map(([id, { x, y }]) => ({ x, y, id })) });
+        await touchDown(cdp, fingers);
         await waitFrames(page, (await pageState(page)).frames + 3);
         fingers.delete(2);
-        await touchFingers(cdp, fingers);
+        await touchUp(cdp, fingers);
         await waitFrames(page, (await pageState(page)).frames + 2);
       };
       await tapJump();
@@ -97,16 +100,15 @@ test('a phone in both orientations plays from the title through its touch button
       await waitFrames(page, (await pageState(page)).frames + 60);  // the ready pause
       // → held by one finger while another taps Jump.
       fingers.set(1, buttons.Right);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...buttons.Right, id: 1 }] });
+      await touchDown(cdp, fingers);
       await waitFrames(page, (await pageState(page)).frames + 10);
       fingers.set(2, buttons.Jump);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
-        touchPoints: [...fingers].map(([id, { x, y }]) => ({ x, y, id })) });
+      await touchDown(cdp, fingers);
       await waitFrames(page, (await pageState(page)).frames + 3);
       assert.deepEqual(await page.$$eval('#touch button.held', (held) => held.map((b) => b.ariaLabel)), ['Right', 'Jump']);
       await saveScreenshot(page, `browser-phone-${orientation}`);
       fingers.delete(2);
-      await touchFingers(cdp, fingers);
+      await touchUp(cdp, fingers);
       await waitFrames(page, (await pageState(page)).frames + 2);
       assert.ok(await page.$eval('::-p-aria(Right)', (button) => button.classList.contains('held')),
         '→ is still held after the other finger let go of Jump');
@@ -114,13 +116,14 @@ test('a phone in both orientations plays from the title through its touch button
       // the belts and spikes that came into view move on their own.
       await waitFrames(page, (await pageState(page)).frames + 50);
       fingers.clear();
-      await touchFingers(cdp, fingers);
+      await touchUp(cdp, fingers);
       const moved = scrollFrom(start, await readCanvas(page), 160);
       assert.ok(moved.share > 0.6 && moved.dx > 8, `the view should follow the character to the right: ${JSON.stringify(moved)}`);
-      // A swipe and a double tap over the picture neither scroll nor zoom the page.
-      for (const y of [canvas.y + 20, canvas.y + canvas.height - 20]) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: canvas.x + 40, y, id: 3 }] });
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      // A double tap and a swipe over the picture neither scroll nor zoom the page.
+      const tap = new Map([[3, { x: canvas.x + 40, y: canvas.y + canvas.height / 2 }]]);
+      for (let i = 0; i < 2; i++) {
+        await touchDown(cdp, tap);
+        await touchUp(cdp, new Map());
       }
       await page.touchscreen.touchStart(canvas.x + 40, canvas.y + canvas.height - 10);
       await page.touchscreen.touchMove(canvas.x + 40, canvas.y + 10);
