@@ -218,7 +218,11 @@ test('F9 puts the canvas in full screen and back; F10 hides and shows the cursor
 
 test('Escape and the page\'s Quit end the run with its line, and Play again starts a new one, with nothing logged as an error', { timeout: TEST_TIMEOUT }, async () => {
   // A window with room for the status bar below the picture.
-  const page = await openPage(session, {}, { viewport: { width: 800, height: 600 } });
+  const fetched = new Map();
+  const page = await openPage(session, {}, { viewport: { width: 800, height: 600 }, onRequest: (url) => {
+    const name = path.basename(new URL(url).pathname);
+    fetched.set(name, (fetched.get(name) || 0) + 1);
+  } });
   const quitWays = [
     ['Escape', () => page.keyboard.down('Escape')],  // held: the run ends within a frame
     ['the Quit button', () => page.click('#quit')],
@@ -235,6 +239,8 @@ test('Escape and the page\'s Quit end the run with its line, and Play again star
     await page.click('#play-again');
   }
   await waitFrames(page, 3);
+  // Every run took the code and the data of the one download.
+  assert.deepEqual([fetched.get('quorvix.wasm'), fetched.get('quorvix.data')], [1, 1]);
   const errors = page.log.filter((line) => /^(error|page error):/.test(line));
   assert.deepEqual(errors, [], `the console of the run:\n${page.log.join('\n')}`);
   await page.close();

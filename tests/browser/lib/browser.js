@@ -62,9 +62,10 @@ function pageUrl(server, query = {}) {
   return `${server.origin}/index.html${search ? '?' + search : ''}`;
 }
 
-async function openPage(session, query = {}, { viewport, beforeLoad } = {}) {
+async function openPage(session, query = {}, { viewport, beforeLoad, onRequest } = {}) {
   const page = await session.browser.newPage();
   page.setDefaultTimeout(TIMEOUT);
+  if (onRequest) page.on('request', (request) => onRequest(request.url()));
   if (viewport) await page.setViewport({ deviceScaleFactor: 1, ...viewport });
   page.log = [];
   page.on('console', (message) => page.log.push(`${message.type()}: ${message.text()}`));
