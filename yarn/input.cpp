@@ -56,43 +56,36 @@ constexpr std::uint8_t kMostLatched = 3;
 struct Latch {
     std::uint8_t presses = 0;
     bool down = false;
-    // The sampling already showed this press from the state, before its
-    // event was drained (the browser sets the state as the press happens):
-    // that event is then no new press.
-    bool shown = false;
+    std::uint32_t upAt = 0;  // the sampling after which its last release came
 };
+// Counts the samplings, so that a latch can tell whether its release came
+// after the latest one without touching every latch at each sampling.
+std::uint32_t samplings = 1;
 Latch keyLatch[KEY_COUNT];
 std::vector<Latch> buttonLatch;
 bool anyLatched = false;
 
-void latch(Latch& entry, bool down)
+// `shown` is whether the latest sampling read the key down. Some platforms
+// (the browser) set the key state before the press's event is drained: the
+// sampling then has shown that press already, and it is not latched again.
+void latch(Latch& entry, bool down, bool shown)
 {
-    if (down && !entry.down) {
-        if (entry.shown) {
-            entry.shown = false;
-        } else if (entry.presses < kMostLatched) {
-            ++entry.presses;
-            anyLatched = true;
-        }
+    const bool alreadyShown = shown && entry.upAt != samplings;
+    if (!down)
+        entry.upAt = samplings;
+    if (down && !entry.down && !alreadyShown && entry.presses < kMostLatched) {
+        ++entry.presses;
+        anyLatched = true;
     }
     entry.down = down;
-}
-
-// A push the sampling took from the state alone, with no latched press.
-void noteShown(Latch& entry, bool before, bool down)
-{
-    if (down && !before && !entry.down)
-        entry.shown = true;
 }
 
 // Down now when a latched press is waiting, unless it was down at the sampling
 // before: then it reads up once, so the waiting press is a new push.
 bool sampled(Latch& entry, bool before, bool down)
 {
-    if (entry.presses == 0) {
-        noteShown(entry, before, down);
+    if (entry.presses == 0)
         return down;
-    }
     if (before)
         return false;
     --entry.presses;
@@ -230,23 +223,22 @@ void noteInputEvent(const SDL_Event& event)
     bool down = false;
     const int code = yarn_platform::keyOfEvent(event, down);
     if (inRange(code, KEY_COUNT))
-        latch(keyLatch[code], down);
+        latch(keyLatch[code], down, keyNow[code]);
     const int button = yarn_platform::padButtonOfEvent(event, sdlInput.joystick, down);
     if (inRange(button, buttonCount))
-        latch(buttonLatch[std::size_t(button)], down);
+        latch(buttonLatch[std::size_t(button)], down, buttonNow[button]);
 }
 
 void sampleInput()
 {
     const bool latched = anyLatched;
     anyLatched = false;
+    ++samplings;
     for (int code = 0; code < KEY_COUNT; ++code) {
         keyBefore[code] = keyNow[code];
         keyNow[code] = source->keyDown(code);
         if (latched)
             keyNow[code] = sampled(keyLatch[code], keyBefore[code], keyNow[code]);
-        else if (keyNow[code] && !keyBefore[code])
-            noteShown(keyLatch[code], false, true);
     }
     source->update();
     for (int button = 0; button < buttonCount; ++button) {
@@ -255,8 +247,6 @@ void sampleInput()
         if (latched)
             buttonNow[button] = sampled(buttonLatch[std::size_t(button)], buttonBefore[button],
                                         buttonNow[button]);
-        else if (buttonNow[button] && !buttonBefore[button])
-            noteShown(buttonLatch[std::size_t(button)], false, true);
     }
     if (latched)
         anyLatched = anyPressWaiting();

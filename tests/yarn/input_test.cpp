@@ -261,6 +261,9 @@ TEST_F(Latched, EveryPressBetweenTwoFramesIsSeen)
         {"two taps: two pushes",
          {{"dudu", false, true, true}, {"", false, false, false}, {"", false, true, true},
           {"", false, false, false}}},
+        {"the key state shows the press before its event comes: one push",
+         {{"", true, true, true}, {"d", true, true, false}, {"", true, true, false},
+          {"u", false, false, false}}},
         {"a repeating key is one press",
          {{"ddd", true, true, true}, {"", true, true, false}, {"du", false, false, false},
           {"", false, false, false}}},
@@ -286,36 +289,6 @@ TEST_F(Latched, EveryPressBetweenTwoFramesIsSeen)
         EXPECT_EQ(Yarn_keyPushed(YarnKeyZ), last->pushed) << c.what << ", step " << n - 1;
         SDL_GetKeyState(nullptr)[SDLK_z] = 0;
     }
-}
-
-// The browser sets the key state as the press happens, before the frame wait
-// drains its event: the sampling shows the push from the state, and the event
-// drained after it is the same press, not a second one.
-TEST_F(Latched, AStateSetBeforeItsEventIsOnePress)
-{
-    Yarn_wait(20);
-    SDL_GetKeyState(nullptr)[SDLK_z] = 1;
-    pushAll("d", SDLK_z);
-    const struct {
-        bool held, pushed;
-    } frames[] = {{true, true}, {true, false}, {true, false}, {true, false}};
-    int n = 0;
-    for (const auto& frame : frames) {
-        Yarn_wait(20);
-        EXPECT_EQ(Yarn_keyDown(YarnKeyZ), frame.held) << "frame " << n;
-        EXPECT_EQ(Yarn_keyPushed(YarnKeyZ), frame.pushed) << "frame " << n;
-        ++n;
-    }
-    SDL_GetKeyState(nullptr)[SDLK_z] = 0;
-    pushAll("u", SDLK_z);
-    Yarn_wait(20);
-    EXPECT_FALSE(Yarn_keyDown(YarnKeyZ));
-    // The next press, event first as on the desktop, is a push again.
-    pushAll("d", SDLK_z);
-    Yarn_wait(20);
-    SDL_GetKeyState(nullptr)[SDLK_z] = 1;
-    Yarn_wait(20);
-    EXPECT_TRUE(Yarn_keyPushed(YarnKeyZ));
 }
 
 // The hot keys read the same tables: taps of F12, F10 and Escape all act.
