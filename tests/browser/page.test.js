@@ -266,7 +266,8 @@ test('a failure to start shows its one line on the page', { timeout: TEST_TIMEOU
   session.server.put('/test/tail.data', Buffer.concat([whole, Buffer.from('more')]));
 
   const cases = [
-    ['a damaged picture in the data', { data: '/test/bad-field.data' }, null, 'ended', /^Yarn_loadBMP: /],
+    ['a damaged picture in the data', { data: '/test/bad-field.data' }, null, 'ended',
+      /^Yarn_loadBMP: resource\/image\/field\.bmp: /],
     ['a picture missing from the data', { data: '/test/no-field.data' }, null,
       'failed', 'no-field.data: resource/image/field.bmp is missing'],
     ['a data file cut short', { data: '/test/cut.data' }, null, 'failed', /^cut\.data: the archive ends inside resource\//],
