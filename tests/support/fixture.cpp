@@ -3,11 +3,11 @@
 #include "dir_ovir/flow/resources.h"
 #include "dir_ovir/flow/sheet_layout.h"
 #include "dir_ovir/flow/start.h"
+#include "tools/soundgen/ogg_file.h"
 #include "tools/soundgen/wav_file.h"
 #include "yarn/yarn.h"
 
 #include <SDL.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -185,59 +185,10 @@ void writeOgg(const std::string& path, int milliseconds)
 
 void writeOgg(const std::string& path, int channels, int rate, const std::vector<float>& interleaved)
 {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, channels, rate, 0.1f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    std::string out;
-    ogg_page page;
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    while (ogg_stream_flush(&stream, &page)) {
-        out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-        out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-    }
-    const int samples = int(interleaved.size()) / channels;
-    float** buffer = vorbis_analysis_buffer(&dsp, samples);
-    for (int i = 0; i < samples; ++i) {
-        for (int c = 0; c < channels; ++c)
-            buffer[c][i] = interleaved[std::size_t(i * channels + c)];
-    }
-    vorbis_analysis_wrote(&dsp, samples);
-    vorbis_analysis_wrote(&dsp, 0);
-    ogg_packet packet;
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page)) {
-                out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-                out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-            }
-        }
-    }
-    while (ogg_stream_flush(&stream, &page)) {
-        out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-        out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    writeFile(path, out);
+    const std::string bytes = ogg_file::vorbis(interleaved, channels, rate, 0.1f, 1, "");
+    if (bytes.empty())
+        throw std::runtime_error("the Vorbis encoder refused the test music");
+    writeFile(path, bytes);
 }
 
 Rgb tileColour(int code, int frame)
