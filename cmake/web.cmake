@@ -28,7 +28,7 @@ add_subdirectory(yarn)
 add_subdirectory(dir_ovir)
 add_subdirectory(tools/replay)
 
-add_executable(quorvix dir_ovir/flow/web_entry.cpp)
+add_executable(quorvix front/web_entry.cpp)
 target_link_libraries(quorvix PRIVATE quorvix_game quorvix_replay)
 set_target_properties(quorvix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} SUFFIX ".js")
 # ASYNCIFY lets the blocking frame loop sleep in the browser; the page makes

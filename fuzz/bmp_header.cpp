@@ -18,6 +18,9 @@ namespace {
     std::abort();
 }
 
+// The game's limit for any picture (twice its largest sheet each way).
+constexpr yarn_detail::PictureSize kLargestPicture{1024, 3840};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)

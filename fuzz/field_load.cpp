@@ -53,14 +53,7 @@ bool expectedGrid(const std::uint8_t* bytes, std::size_t size, std::array<std::i
                 return false;
             for (std::size_t column = 0; column + 1 < length; ++column) {
                 const std::uint8_t byte = bytes[start + column];
-                std::int32_t code = Unlisted;
-                for (std::int32_t k = 0; kTileCharacters[k] != '\0'; ++k) {
-                    if (std::uint8_t(kTileCharacters[k]) == byte) {
-                        code = k;
-                        break;
-                    }
-                }
-                grid[row * 128 + column] = code;
+                grid[row * 128 + column] = tileCodeOf(byte);
             }
             rowsReached = int(row) + 1;
         }
@@ -101,7 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Headless whatever the environment says; the map is all it loads.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    startGame({true, false, false});
+    startGame({YarnDrivers::Headless, RunLog::None, Resources::None});
     data = new PlayerData;
     game = new GameMain(*data);
     // Back where libFuzzer was started, so relative corpus folders work.
@@ -147,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             if (code != (inside ? expected[y * 128 + x] : std::int32_t(Unlisted)))
                 fail("cell " + std::to_string(x) + "," + std::to_string(y) + " holds " + std::to_string(code));
             const bool item = field.isItem(x, y);
-            if (item != (code >= 9 && code <= 29))
+            if (item != tileKind(code).item)
                 fail("isItem disagrees with the tile code " + std::to_string(code));
             if (field.isSolid(x, y) && !field.isFloor(x, y))
                 fail("a solid cell that is no floor: code " + std::to_string(code));

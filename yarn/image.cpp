@@ -58,7 +58,7 @@ void Yarn_loadBMP(std::string_view key, std::string_view file, int red, int gree
     // game can have reaches SDL's decoder, which would otherwise take as much
     // memory as the header claims before it finds the file too short.
     const yarn_detail::CheckedFile checked =
-        yarn_detail::openPicture(std::string(file), yarn_detail::kLargestPicture);
+        yarn_detail::openPicture(std::string(file), yarn_detail::pictureLimit);
     if (!checked.in)
         throw YarnFailure("Yarn_loadBMP: " + checked.failure);
     SDL_Surface* picture = SDL_LoadBMP_RW(checked.in, 1);

@@ -1,5 +1,14 @@
 // Keyboard and joystick state: sampled once per frame, queried any number of
 // times in between. Reads SDL through an input source that tests can replace.
+//
+// SDL's key and button states tell only how things stand when they are read,
+// so a press and its release that both come between two samplings (a short
+// tap while the loop was busy) would never be seen. The presses are therefore
+// also taken from the events the frame wait drains: each press not yet shown
+// is latched, and the next sampling shows it as down (pushed and held) for at
+// least one frame, with one frame up in between when the key was still down
+// from an earlier press. A replaced input source gives whole frames of state
+// and is sampled as it is.
 #include "yarn/internal.h"
 #include "yarn/platform.h"
 #include "yarn/yarn.h"
@@ -23,7 +32,7 @@ public:
         return SDL_JoystickGetButton(joystick, button) == 1;
     }
     std::int16_t axis(int a) override { return SDL_JoystickGetAxis(joystick, a); }
-    std::uint8_t dpad() override { return yarn_detail::readDpad(joystick); }
+    std::uint8_t dpad() override { return yarn_platform::readDpad(joystick); }
 };
 
 SdlInput sdlInput;
@@ -39,6 +48,59 @@ std::int16_t stickXNow = 0, stickYNow = 0;
 std::int16_t stickXBefore = 0, stickYBefore = 0;
 std::uint8_t dpadNow = 0, dpadBefore = 0;
 
+// Presses latched from the drained events, per key and per button, and what
+// the events last said of each (a second "down" without an "up" between is
+// the key repeating, no new press). A latch holds at most a few presses, so a
+// burst of them cannot keep a key busy for long after a stall.
+constexpr std::uint8_t kMostLatched = 3;
+struct Latch {
+    std::uint8_t presses = 0;
+    bool down = false;
+};
+Latch keyLatch[KEY_COUNT];
+std::vector<Latch> buttonLatch;
+bool anyLatched = false;
+
+void latch(Latch& entry, bool down)
+{
+    if (down && !entry.down && entry.presses < kMostLatched) {
+        ++entry.presses;
+        anyLatched = true;
+    }
+    entry.down = down;
+}
+
+// Down now when a latched press is waiting, unless it was down at the sampling
+// before: then it reads up once, so the waiting press is a new push.
+bool sampled(Latch& entry, bool before, bool down)
+{
+    if (entry.presses == 0)
+        return down;
+    if (before)
+        return false;
+    --entry.presses;
+    return true;
+}
+
+bool anyPressWaiting()
+{
+    for (const Latch& entry : keyLatch)
+        if (entry.presses > 0)
+            return true;
+    for (const Latch& entry : buttonLatch)
+        if (entry.presses > 0)
+            return true;
+    return false;
+}
+
+void forgetLatches()
+{
+    for (Latch& entry : keyLatch)
+        entry = Latch{};
+    buttonLatch.assign(buttonLatch.size(), Latch{});
+    anyLatched = false;
+}
+
 // Reads the button count once and makes both tables, all released.
 void makeButtonTables()
 {
@@ -48,6 +110,7 @@ void makeButtonTables()
         buttonCount = 0;
     buttonNow.assign(buttonCount, false);
     buttonBefore.assign(buttonCount, false);
+    buttonLatch.assign(buttonCount, Latch{});
 }
 
 bool inRange(int code, int size)
@@ -90,6 +153,49 @@ void joystickAppeared()
         makeButtonTables();
 }
 
+void reopenJoystick()
+{
+    if (sdlInput.joystick) {
+        SDL_JoystickClose(sdlInput.joystick);
+        sdlInput.joystick = nullptr;
+    }
+    joystickAppeared();
+    if (source == &sdlInput)
+        makeButtonTables();
+}
+
+void watchPads()
+{
+    if (!yarn_platform::padsChanged())
+        return;
+    if (sdlInput.joystick) {
+        SDL_JoystickClose(sdlInput.joystick);
+        sdlInput.joystick = nullptr;
+    }
+    yarn_platform::restartPads();
+    reopenJoystick();
+}
+
+int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons)
+{
+    const int count = joystick ? SDL_JoystickNumButtons(joystick) : 0;
+    const struct {
+        int button;
+        std::uint8_t bit;
+    } parts[] = {{buttons.up, SDL_HAT_UP},
+                 {buttons.down, SDL_HAT_DOWN},
+                 {buttons.left, SDL_HAT_LEFT},
+                 {buttons.right, SDL_HAT_RIGHT}};
+    for (const auto& part : parts)
+        if (!inRange(part.button, count))
+            return -1;
+    int bits = 0;
+    for (const auto& part : parts)
+        if (SDL_JoystickGetButton(joystick, part.button) == 1)
+            bits |= part.bit;
+    return bits;
+}
+
 void closeJoystick()
 {
     if (sdlInput.joystick) {
@@ -100,17 +206,39 @@ void closeJoystick()
         makeButtonTables();
 }
 
+void noteInputEvent(const SDL_Event& event)
+{
+    if (source != &sdlInput)
+        return;
+    bool down = false;
+    const int code = yarn_platform::keyOfEvent(event, down);
+    if (inRange(code, KEY_COUNT))
+        latch(keyLatch[code], down);
+    const int button = yarn_platform::padButtonOfEvent(event, sdlInput.joystick, down);
+    if (inRange(button, buttonCount))
+        latch(buttonLatch[std::size_t(button)], down);
+}
+
 void sampleInput()
 {
+    const bool latched = anyLatched;
+    anyLatched = false;
     for (int code = 0; code < KEY_COUNT; ++code) {
         keyBefore[code] = keyNow[code];
         keyNow[code] = source->keyDown(code);
+        if (latched)
+            keyNow[code] = sampled(keyLatch[code], keyBefore[code], keyNow[code]);
     }
     source->update();
     for (int button = 0; button < buttonCount; ++button) {
         buttonBefore[button] = buttonNow[button];
         buttonNow[button] = source->buttonDown(button);
+        if (latched)
+            buttonNow[button] = sampled(buttonLatch[std::size_t(button)], buttonBefore[button],
+                                        buttonNow[button]);
     }
+    if (latched)
+        anyLatched = anyPressWaiting();
     stickXBefore = stickXNow;
     stickYBefore = stickYNow;
     stickXNow = joystickPresent ? source->axis(0) : 0;
@@ -129,6 +257,7 @@ void Yarn_sampleInput()
 void Yarn_setInputSource(YarnInputSource* replacement)
 {
     source = replacement ? replacement : &sdlInput;
+    forgetLatches();
     makeButtonTables();
 }
 

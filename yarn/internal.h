@@ -15,34 +15,37 @@ extern SDL_Surface* screen;
 // Window size given to Yarn_init.
 extern int videoWidth;
 extern int videoHeight;
+// The largest picture Yarn_loadBMP loads, from the game's largest (Yarn_init).
+extern PictureSize pictureLimit;
 
 // Input (input.cpp): opened by Yarn_init, closed by Yarn_quit.
 void openJoystick();
 void closeJoystick();
 void sampleInput();
+// Called by Yarn_wait for every event it drains, before the next sampling:
+// latches key and pad button presses, so a press released again before that
+// sampling is still seen.
+void noteInputEvent(const SDL_Event& event);
 // Opens joystick 0 if none is open yet: for pads that appear after start-up.
 void joystickAppeared();
+// Closes the open pad (when there is one) and opens joystick 0 if there is
+// one now; the button tables are made again, all released.
+void reopenJoystick();
+// Called by Yarn_wait once per frame: when pads were plugged in or pulled out
+// since the joystick part started, starts it again and reopens joystick 0.
+void watchPads();
 
 // Makes the next frame wait end the run with the quit failure, as the
 // window's close button does.
 void requestQuit();
 
-// The desktop (desktop.cpp), in the order Yarn_init calls them.
-// Before SDL_Init: present known pads through SDL's controller mappings,
-// unless the user chose otherwise.
-void preferGameControllers();
-// After SDL_Init: fails with one line when SDL fell back to a driver that
-// shows nothing (no display reachable) and the user did not ask for it.
-void refuseInvisibleDisplay();
-// Before the video mode is set: the whole-number window scale for this
-// desktop, unless the user set one.
-void scaleWindowToDesktop(int width, int height);
-// Before joystick 0 is opened: when no pad is known to SDL's mappings, reads
-// pads raw instead, so an unknown pad still plays.
-void keepUnknownPads();
-// The pad's d-pad as SDL hat bits (SDL_HAT_UP, _RIGHT, _DOWN, _LEFT): the
-// controller's d-pad buttons in controller mode, else the pad's hat 0.
-std::uint8_t readDpad(SDL_Joystick* joystick);
+// Called by the flavours' pad reading (readDpad, platform.h):
+// the d-pad of a pad that reports it as four buttons, as SDL hat bits; -1
+// when the pad has fewer buttons than these numbers need.
+struct DpadButtons {
+    int up, down, left, right;
+};
+int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons);
 
 // Sound (sound.cpp): released by Yarn_quit while the device is still open.
 void releaseSounds();

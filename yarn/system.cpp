@@ -24,6 +24,7 @@ namespace yarn_detail {
 SDL_Surface* screen = nullptr;
 int videoWidth = 0;
 int videoHeight = 0;
+PictureSize pictureLimit;
 }  // namespace yarn_detail
 
 using yarn_detail::screen;
@@ -63,6 +64,16 @@ void catchHangUp()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGHUP, &action, nullptr);
+}
+
+// Headless runs start SDL on its dummy drivers, which show nothing and need
+// no sound device; drivers the user named in the environment are kept.
+void useDrivers(YarnDrivers drivers)
+{
+    if (drivers != YarnDrivers::Headless)
+        return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
 class SdlClock : public YarnClock {
@@ -155,26 +166,29 @@ void Yarn_setClock(YarnClock* replacement)
     pacingClock = replacement ? replacement : &sdlClock;
 }
 
-void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
+void Yarn_init(const YarnStart& start)
 {
     if (initialised)
         return;
+    const int width = start.width;
+    const int height = start.height;
     catchHangUp();
+    useDrivers(start.drivers);
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
+    yarn_detail::pictureLimit = yarn_detail::largestPicture(start.largestPicture);
 
-    // Full screen scales the 320x240 picture up; keep its pixels sharp unless
-    // the user asked for another scaling.
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-
-    yarn_detail::preferGameControllers();
+    yarn_platform::keepPixelsSharp();
+    yarn_platform::preferGameControllers();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
-        throw YarnFailure("Yarn_init: Couldn't initialize SDL");
-    yarn_detail::refuseInvisibleDisplay();
-    yarn_detail::scaleWindowToDesktop(width, height);
+        throw YarnFailure("Yarn_init: Couldn't initialize SDL: " + yarn_platform::whyNoStart());
+    yarn_platform::refuseInvisibleDisplay();
+    yarn_platform::reportLostDisplay();
+    yarn_platform::preferSoftwareRendererWithoutGpu();
+    yarn_platform::scaleWindowToDesktop(width, height);
 
-    screen = yarn_platform::openWindow(caption, width, height, fullScreen);
+    screen = yarn_platform::openWindow(start.caption, width, height, start.fullScreen);
 
     // A missing, unreadable or refused icon leaves the platform's default icon.
     const yarn_detail::CheckedFile iconFile = yarn_detail::openPicture(kIconFile, yarn_detail::kLargestIcon);
@@ -197,7 +211,7 @@ void Yarn_init(std::string_view caption, int width, int height, bool fullScreen)
         close(log.fd);
     }
 
-    yarn_detail::keepUnknownPads();
+    yarn_platform::keepUnknownPads();
     yarn_detail::openJoystick();
     loadFont();
     initialised = true;
@@ -258,13 +272,16 @@ void Yarn_wait(std::uint32_t periodMs)
     yarn_detail::sampleInput();
 
     // Keys are read from SDL's key state, which this draining updates for the
-    // next frame's sampling; of the events only the window's close counts.
+    // next frame's sampling; the presses among the events are latched for it
+    // too, so that a press already released by then still counts.
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             quitRequested = true;
+        yarn_detail::noteInputEvent(event);
         yarn_platform::windowEvent(event);
     }
+    yarn_detail::watchPads();
     if (hangUp)
         quitRequested = true;
 

@@ -7,6 +7,7 @@
 // nothing in the layer catches its own failures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
@@ -21,14 +22,38 @@ public:
 
 // ---- Life cycle, log and frame rhythm ------------------------------------
 
+// Which video and audio drivers SDL starts with.
+enum class YarnDrivers {
+    Platform,  // the platform's own: the desktop's window and sound device, the page's canvas
+    Headless,  // SDL's dummy drivers, unless the environment names drivers: no window, no device
+};
+
+struct YarnPictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// What the game tells the media layer at start-up.
+struct YarnStart {
+    std::string_view caption;
+    int width = 0;  // the window surface, in pixels
+    int height = 0;
+    bool fullScreen = false;
+    YarnDrivers drivers = YarnDrivers::Platform;
+    // The largest picture the game ships. Yarn_loadBMP refuses a picture
+    // wider or taller than twice that, so a redrawn one has room to grow
+    // while a header claiming a huge picture never reaches the decoder.
+    YarnPictureSize largestPicture;
+};
+
 // Called once by the game's main routine. Starts SDL (video, audio, joystick;
-// pads through SDL's controller mappings), refuses a display no one can see,
-// opens the window at the desktop's whole-number scale with its caption and
-// icon, makes the scratch surface used by the full-screen switch, opens the
-// audio device, empties the log file ("run.log" unless a tool set another or
-// none, yarn_seams.h), opens joystick 0 and loads the bitmap font. A second
-// call does nothing.
-void Yarn_init(std::string_view caption, int width, int height, bool fullScreen);
+// pads through SDL's controller mappings) on the drivers asked for, refuses a
+// display no one can see, opens the window at the desktop's whole-number
+// scale with its caption and icon, makes the scratch surface used by the
+// full-screen switch, opens the audio device, empties the log file ("run.log"
+// unless a tool set another or none, yarn_seams.h), opens joystick 0 and
+// loads the bitmap font. A second call does nothing.
+void Yarn_init(const YarnStart& start);
 
 // Called once by the main routine when the run ends, whatever happened: closes
 // the joystick, halts and frees sound and music, closes audio, quits SDL.
@@ -104,6 +129,22 @@ void Yarn_playWAV(std::string_view key, int loops);
 void Yarn_playBgm(std::string_view file, int loops, int fadeInMs);
 // Fades the music out over fadeOutMs, or halts and releases it for 0 or less.
 void Yarn_stopBgm(int fadeOutMs);
+
+// ---- Text files -------------------------------------------------------------
+
+// What Yarn_readTextFile read: at most the bytes asked for, and whether the
+// file goes on beyond them.
+struct YarnTextFile {
+    std::string bytes;
+    bool tooLong = false;
+};
+
+// Called by the map loader. Reads a regular file as it is, but never more
+// than largest bytes of it: a huge file, or a link to an endless device, costs
+// no more than that. Needs no Yarn_init. Raises "FILE: reason" for a file
+// that cannot be opened or read, or is no regular file (a FIFO, a device, a
+// folder).
+YarnTextFile Yarn_readTextFile(std::string_view file, std::size_t largest);
 
 // ---- Bitmap font -----------------------------------------------------------
 

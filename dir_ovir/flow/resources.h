@@ -1,6 +1,47 @@
+// The one list of the files of resource/ the game reads by name: the pictures
+// and sound effects it registers under their keys at start-up, the two music
+// files the scenes play and the map every game loads. The tests, the tools
+// and the shell tests (write-test-resources --list) read it from here.
 #pragma once
 
-// Registers the game's three pictures and five sound effects under their keys.
-// Called once by startGame after Yarn_init; the first failing load ends
-// the run with that loader's message.
+#include "dir_ovir/flow/game_config.h"
+
+#include <string_view>
+
+enum class ResourceKind { Picture, Effect, Music, Map };
+
+struct Resource {
+    ResourceKind kind;
+    const char* key;  // the store key of a picture or effect; "" for music and the map
+    const char* file;
+};
+
+// Pictures and effects are registered in this order; the pictures first.
+inline constexpr Resource kResources[] = {
+    {ResourceKind::Picture, "tuk", "resource/image/tuk.bmp"},
+    {ResourceKind::Picture, "field", "resource/image/field.bmp"},
+    {ResourceKind::Picture, "msg", "resource/image/msg.bmp"},
+    {ResourceKind::Effect, "heal", "resource/sound/heal.wav"},
+    {ResourceKind::Effect, "itemget", "resource/sound/itemget.wav"},
+    {ResourceKind::Effect, "itemget2", "resource/sound/itemget2.wav"},
+    {ResourceKind::Effect, "damage", "resource/sound/damage.wav"},
+    {ResourceKind::Effect, "jump", "resource/sound/jump.wav"},
+    {ResourceKind::Music, "", kPlayMusic},
+    {ResourceKind::Music, "", kStoryMusic},
+    {ResourceKind::Map, "", kMapFile},
+};
+
+// The file of the picture or effect stored under key; "" for an unknown key.
+constexpr const char* resourceFile(std::string_view key)
+{
+    for (const Resource& resource : kResources) {
+        if (resource.kind != ResourceKind::Music && resource.kind != ResourceKind::Map && key == resource.key)
+            return resource.file;
+    }
+    return "";
+}
+
+// Registers the game's pictures and sound effects under their keys. Called
+// once by startGame after Yarn_init; the first failing load ends the run with
+// that loader's message.
 void loadResources();

@@ -5,7 +5,7 @@
 
 #include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/world/field.h"
-#include "yarn/picture_limits.h"
+#include "yarn/yarn.h"
 
 struct SheetRect {
     int x, y, w, h;
@@ -57,10 +57,8 @@ constexpr SheetRect kMarkerTaken{84, 16, 4, 8};  // an item taken
 
 namespace msg_sheet {
 constexpr int kColumn = 256;
-// The largest of the sheets: the media layer sizes its limit for any picture
-// from it, so its size is defined there.
-constexpr int kWidth = yarn_detail::kMessageSheet.width;
-constexpr int kHeight = yarn_detail::kMessageSheet.height;
+constexpr int kWidth = 512;
+constexpr int kHeight = 1920;
 static_assert(kWidth == 2 * kColumn, "the message sheet is two columns wide");
 // Left column, top to bottom.
 constexpr SheetRect kTitle{0, 0, kColumn, 64};
@@ -82,7 +80,10 @@ constexpr SheetRect itemMessage(int code)
 }
 }  // namespace msg_sheet
 
-// The media layer's limit for any picture is sized from the message sheet.
+// The largest picture the game ships, both the widest and the tallest: the
+// game names it to the media layer at start-up, which loads no picture larger
+// than twice that each way (at 32 bits at most 15 MiB of pixels).
+constexpr YarnPictureSize kLargestPicture{msg_sheet::kWidth, msg_sheet::kHeight};
 static_assert(field_sheet::kWidth <= msg_sheet::kWidth && field_sheet::kHeight <= msg_sheet::kHeight &&
                   tuk_sheet::kWidth <= msg_sheet::kWidth && tuk_sheet::kHeight <= msg_sheet::kHeight,
               "the message sheet is the largest sheet");

@@ -2,19 +2,21 @@
 
 #include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/sheet_layout.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
-#include <cstdlib>
-
 void startGame(const StartOptions& options)
 {
-    if (options.headless) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    Yarn_setLogFile(options.runLog ? kYarnLogFile : "");
-    Yarn_init(kCaption, kWindowWidth, kWindowHeight, kFullScreenAtStart);
-    if (options.resources)
+    Yarn_setLogFile(options.runLog == RunLog::Kept ? kYarnLogFile : "");
+    YarnStart start;
+    start.caption = kCaption;
+    start.width = kWindowWidth;
+    start.height = kWindowHeight;
+    start.fullScreen = kFullScreenAtStart;
+    start.drivers = options.drivers;
+    start.largestPicture = kLargestPicture;
+    Yarn_init(start);
+    if (options.resources == Resources::Loaded)
         loadResources();
 }

@@ -3,13 +3,10 @@
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
-#include "yarn/regular_file.h"
 #include "yarn/yarn.h"
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#include <vector>
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -29,54 +26,12 @@ bool inGrid(int x, int y)
 constexpr std::size_t kLineEndBytes = 2;
 constexpr std::size_t kLargestMapBytes = std::size_t(kFieldSize) * (kFieldSize + kLineEndBytes);
 
-struct MapBytes {
-    std::vector<unsigned char> bytes;  // at most kLargestMapBytes of them
-    bool tooLong = false;              // the file goes on beyond them
-};
-
-// Reads the map, but never more than a map can hold: a huge file, or a link
-// to an endless device, costs no more than a map.
-MapBytes readMapFile(const std::string& file)
-{
-    const yarn_detail::OpenedFile in = yarn_detail::openRegularForReading(file);
-    if (in.fd < 0)
-        throw YarnFailure(file + ": " + in.failure);
-    MapBytes map;
-    map.bytes.resize(kLargestMapBytes + 1);
-    std::size_t got = 0;
-    for (;;) {
-        const ssize_t read = ::read(in.fd, map.bytes.data() + got, map.bytes.size() - got);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0) {
-            const int error = errno;
-            close(in.fd);
-            throw YarnFailure(file + ": " + std::strerror(error));
-        }
-        got += std::size_t(read);
-        if (read == 0 || got == map.bytes.size())
-            break;
-    }
-    close(in.fd);
-    map.tooLong = got > kLargestMapBytes;
-    map.bytes.resize(got > kLargestMapBytes ? kLargestMapBytes : got);
-    return map;
-}
-
 YarnFailure lineFailure(const std::string& file, std::size_t line, const char* what)
 {
     return YarnFailure(file + ": line " + std::to_string(line) + ": " + what);
 }
 
 }  // namespace
-
-std::int32_t tileCodeOf(unsigned char byte)
-{
-    if (byte == 0)
-        return Unlisted;  // the table's terminator is not a map character
-    const char* found = std::strchr(kTileCharacters, byte);
-    return found ? static_cast<std::int32_t>(found - kTileCharacters) : Unlisted;
-}
 
 Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
 {
@@ -86,8 +41,9 @@ Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
 void Field::load(const std::string& file)
 {
     std::array<std::int32_t, kFieldSize * kFieldSize> fresh{};
-    const MapBytes map = readMapFile(file);
-    const std::vector<unsigned char>& bytes = map.bytes;
+    // Never more than a map can hold: a huge file costs no more than a map.
+    const YarnTextFile map = Yarn_readTextFile(file, kLargestMapBytes);
+    const std::string& bytes = map.bytes;
 
     // Lines end at each line feed; the last byte of every line (the carriage
     // return of a CR LF line) is not a tile. A file that ends with a line feed
@@ -106,7 +62,7 @@ void Field::load(const std::string& file)
             if (tileCount > std::size_t(kFieldSize))
                 throw lineFailure(file, row + 1, "more than 128 tiles");
             for (std::size_t column = 0; column < tileCount; ++column)
-                fresh[row * kFieldSize + column] = tileCodeOf(bytes[lineStart + column]);
+                fresh[row * kFieldSize + column] = tileCodeOf(static_cast<unsigned char>(bytes[lineStart + column]));
         }
         ++row;
         lineStart = lineEnd + 1;
@@ -140,20 +96,17 @@ std::int32_t Field::getTile(int x, int y) const
 
 bool Field::isSolid(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code != Empty && code != Backdrop && code != Platform && !isItem(x, y);
+    return tileKind(getTile(x, y)).solid;
 }
 
 bool Field::isFloor(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code != Empty && code != Backdrop && !isItem(x, y);
+    return tileKind(getTile(x, y)).floor;
 }
 
 bool Field::isItem(int x, int y) const
 {
-    const std::int32_t code = getTile(x, y);
-    return code >= 9 && code != Start;
+    return tileKind(getTile(x, y)).item;
 }
 
 bool Field::canTake(int x, int y) const
@@ -184,18 +137,22 @@ void Field::draw()
     const int animation = (frameCount / kFramesPerAnimationStep) % kAnimationFrames;
     const bool hiddenLocked = isHiddenItemLocked();
 
-    for (int i = -kDrawReachX; i <= kDrawReachX; ++i) {
-        for (int j = -kDrawReachY; j <= kDrawReachY; ++j) {
-            const int x = baseX + i;
-            const int y = baseY + j;
-            if (!inGrid(x, y))
-                continue;
+    // Column by column, and only the cells inside the grid.
+    const int firstX = std::max(baseX - kDrawReachX, 0);
+    const int lastX = std::min(baseX + kDrawReachX, kFieldSize - 1);
+    const int firstY = std::max(baseY - kDrawReachY, 0);
+    const int lastY = std::min(baseY + kDrawReachY, kFieldSize - 1);
+    for (int x = firstX; x <= lastX; ++x) {
+        for (int y = firstY; y <= lastY; ++y) {
             const std::int32_t code = tiles[y * kFieldSize + x];
-            const int frame = isItem(x, y) ? 0 : animation;
-            if (hiddenLocked && code == HiddenItem)
-                continue;
-            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + 160,
-                          kCellSize * y - offsetY + 120);
+            int frame = animation;
+            if (isItemCode(code)) {
+                if (code == HiddenItem && hiddenLocked)
+                    continue;
+                frame = 0;  // items do not animate
+            }
+            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + kScreenCentrePixelX,
+                          kCellSize * y - offsetY + kScreenCentrePixelY);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The play scene's camera: the world point shown at the window centre.
 #pragma once
 
+#include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/world/vec2d.h"
 
 class View {
@@ -21,6 +22,8 @@ public:
     Vec2D position;
 };
 
-// The window point that shows the camera position.
-constexpr float kScreenCentreX = 160.0f;
-constexpr float kScreenCentreY = 120.0f;
+// The window point that shows the camera position: the window's centre.
+constexpr int kScreenCentrePixelX = kWindowWidth / 2;
+constexpr int kScreenCentrePixelY = kWindowHeight / 2;
+constexpr float kScreenCentreX = float(kScreenCentrePixelX);
+constexpr float kScreenCentreY = float(kScreenCentrePixelY);

@@ -2,7 +2,8 @@
 # The real game binary with no display to show its window on (as in an ssh
 # session): it ends at once with one line naming the missing display, on
 # standard output and appended to run.log after the previous run's line, and
-# exit status 0. A display that is set but cannot be reached is named.
+# exit status 0. A display that is set but cannot be reached is named, and so
+# is a video driver chosen by the user that SDL cannot start.
 #   no_display_test.sh QUORVIX RESOURCE_WRITER
 set -u
 game=$1
@@ -40,6 +41,9 @@ check empty "Yarn_init: No display to open the window on: DISPLAY and WAYLAND_DI
   DISPLAY= WAYLAND_DISPLAY=
 check unreachable "Yarn_init: No display to open the window on: DISPLAY=:4242 cannot be reached" \
   DISPLAY=:4242
+# A driver the user chose that SDL cannot start: SDL's reason and the setting.
+check bogus "Yarn_init: Couldn't initialize SDL: bogus not available (SDL_VIDEODRIVER=bogus)" \
+  SDL_VIDEODRIVER=bogus
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

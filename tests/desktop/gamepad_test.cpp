@@ -125,4 +125,54 @@ TEST_F(Gamepad, UnknownPadStillPlaysWithItsOwnNumbers)
     expectAll(cases);
 }
 
+// A button pressed and let go between two frames, as when the loop was busy,
+// is still pushed, and held for one frame.
+TEST_F(Gamepad, ATapBetweenTwoFramesJumpsOnce)
+{
+    start(nullptr);
+    YarnManualClock clock;
+    Yarn_setClock(&clock);
+    Yarn_wait(20);
+    pad->button(3, true);
+    pad->report();
+    pad->button(3, false);
+    pad->report();
+    Yarn_wait(20);  // drains the pad's events after its sampling
+    Yarn_wait(20);
+    EXPECT_TRUE(jumpPushed());
+    EXPECT_TRUE(jumpHeld());
+    Yarn_wait(20);
+    EXPECT_FALSE(jumpHeld());
+    Yarn_setClock(nullptr);
+}
+
+// Pads plugged in while the game runs are found at the next frame: with no
+// pad at start-up, then pulled out, then another plugged in. The mapping
+// still applies, though there was no pad at start-up.
+TEST_F(Gamepad, PadsPluggedInWhileRunningAreFoundAndPulledOutAreClosed)
+{
+    // SDL reads this when its joystick part first starts, here with the game.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    testing_support::startYarn();
+    YarnManualClock clock;
+    Yarn_setClock(&clock);
+    Yarn_wait(20);
+    ASSERT_EQ(Yarn_buttonCount(), 0) << "a pad before any was plugged in";
+    for (int round = 1; round <= 2; ++round) {
+        pad = std::make_unique<VirtualPad>(kAxes, kButtons, 1, kLayout);
+        ASSERT_TRUE(pad->ok()) << pad->error();
+        Yarn_wait(20);
+        ASSERT_GT(Yarn_buttonCount(), 0) << "the pad plugged in was not found, round " << round;
+        pad->button(3, true);  // A, through the mapping
+        Yarn_wait(20);
+        EXPECT_TRUE(jumpPushed()) << "round " << round;
+        pad->button(3, false);
+        pad->unplug();
+        Yarn_wait(20);
+        EXPECT_EQ(Yarn_buttonCount(), 0) << "the pad pulled out is still open, round " << round;
+        EXPECT_FALSE(jumpHeld()) << "round " << round;
+    }
+    Yarn_setClock(nullptr);
+}
+
 }  // namespace

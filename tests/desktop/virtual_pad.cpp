@@ -32,6 +32,9 @@ struct Sdl2 {
     int (*setButton)(void* joystick, int button, std::uint8_t value) = nullptr;
     int (*setAxis)(void* joystick, int axis, std::int16_t value) = nullptr;
     int (*setHat)(void* joystick, int hat, std::uint8_t value) = nullptr;
+    void (*update)() = nullptr;
+    void (*close)(void* joystick) = nullptr;
+    int (*detach)(int index) = nullptr;
 };
 
 template <typename F>
@@ -57,7 +60,10 @@ bool load(Sdl2& sdl, std::string& error)
                      find(library, "SDL_JoystickOpen", sdl.open) &&
                      find(library, "SDL_JoystickSetVirtualButton", sdl.setButton) &&
                      find(library, "SDL_JoystickSetVirtualAxis", sdl.setAxis) &&
-                     find(library, "SDL_JoystickSetVirtualHat", sdl.setHat);
+                     find(library, "SDL_JoystickSetVirtualHat", sdl.setHat) &&
+                     find(library, "SDL_JoystickUpdate", sdl.update) &&
+                     find(library, "SDL_JoystickClose", sdl.close) &&
+                     find(library, "SDL_JoystickDetachVirtual", sdl.detach);
     if (!all)
         error = std::string("SDL2 lacks a virtual joystick call: ") + dlerror();
     return all;
@@ -78,6 +84,7 @@ VirtualPad::VirtualPad(int axes, int buttons, int hats, const std::string& layou
         return;
     }
     const int index = sdl2.attachVirtual(kJoystickTypeUnknown, axes, buttons, hats);
+    index_ = index;
     if (index < 0) {
         error_ = std::string("SDL_JoystickAttachVirtual: ") + sdl2.getError();
         return;
@@ -116,6 +123,22 @@ void VirtualPad::hat(int hat, std::uint8_t bits)
 {
     if (handle_)
         sdl2.setHat(handle_, hat, bits);
+}
+
+void VirtualPad::unplug()
+{
+    if (handle_)
+        sdl2.close(handle_);
+    handle_ = nullptr;
+    if (index_ >= 0)
+        sdl2.detach(index_);
+    index_ = -1;
+}
+
+void VirtualPad::report()
+{
+    if (handle_)
+        sdl2.update();
 }
 
 }  // namespace desktop_test

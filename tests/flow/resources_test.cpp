@@ -19,9 +19,6 @@ using checks::failureText;
 
 namespace {
 
-const char* const kImages[] = {"tuk", "field", "msg"};
-const char* const kSounds[] = {"heal", "itemget", "itemget2", "damage", "jump"};
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -41,10 +38,14 @@ TEST_F(Resources, EveryKeyCanBeDrawnOrPlayedOnceLoaded)
 {
     startYarn();
     loadResources();
-    for (const char* key : kImages)
-        EXPECT_EQ(failureText([key] { Yarn_draw(key, 0, 0, 0, 0, 16, 16); }), "(nothing raised)");
-    for (const char* key : kSounds)
-        EXPECT_EQ(failureText([key] { Yarn_playWAV(key, 0); }), "(nothing raised)");
+    for (const Resource& r : kResources) {
+        const char* key = r.key;
+        if (r.kind == ResourceKind::Picture) {
+            EXPECT_EQ(failureText([key] { Yarn_draw(key, 0, 0, 0, 0, 16, 16); }), "(nothing raised)");
+        } else if (r.kind == ResourceKind::Effect) {
+            EXPECT_EQ(failureText([key] { Yarn_playWAV(key, 0); }), "(nothing raised)");
+        }
+    }
 }
 
 TEST_F(Resources, SecondRegistrationFailsOnTheFirstKey)
@@ -62,8 +63,11 @@ TEST_F(Resources, MissingMessageSheetStopsBeforeTheSounds)
     EXPECT_TRUE(Yarn_hasImage("tuk"));
     EXPECT_TRUE(Yarn_hasImage("field"));
     EXPECT_FALSE(Yarn_hasImage("msg"));
-    for (const char* key : kSounds)
-        EXPECT_FALSE(Yarn_hasSound(key)) << key;
+    for (const Resource& r : kResources) {
+        if (r.kind == ResourceKind::Effect) {
+            EXPECT_FALSE(Yarn_hasSound(r.key)) << r.key;
+        }
+    }
 }
 
 // The game routine as the process entry runs it, with what it printed.

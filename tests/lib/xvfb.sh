@@ -3,9 +3,12 @@
 #   xvfb_start            starts Xvfb on a free display and openbox on it;
 #                         exports DISPLAY; stopped again when the shell exits;
 #                         the screen is 640x480x24 unless XVFB_SCREEN says
-#                         otherwise (WxHxDEPTH)
+#                         otherwise (WxHxDEPTH); XVFB_NO_WM=1 leaves openbox
+#                         out
 #   xvfb_window           waits for the game's window and prints its id
-#   xvfb_press KEY [SEC]  holds a key long enough for a frame to sample it
+#   xvfb_press KEY [SEC]  taps a key (the game takes a press however short,
+#                         even one that comes and goes while it is busy);
+#                         holds it SEC seconds when given
 #   xvfb_close WINDOW     asks the window to close (the close button)
 #   xvfb_shot FILE.png    saves the whole screen
 #   xvfb_grab WINDOW FILE saves what a window shows
@@ -34,11 +37,15 @@ xvfb_start() {
   read -r number <"$fifo"
   rm -f "$fifo"
   export DISPLAY=":$number"
-  openbox >/dev/null 2>&1 &
-  XVFB_PIDS="$XVFB_PIDS $!"
   trap xvfb_stop EXIT
   # The software renderer: the default GL path burns a core under Xvfb.
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=software
+  if [ "${XVFB_NO_WM:-}" = 1 ]; then
+    xvfb_wait_for 5 xdpyinfo_ok || { echo "Xvfb on $DISPLAY does not answer" >&2; return 1; }
+    return 0
+  fi
+  openbox >/dev/null 2>&1 &
+  XVFB_PIDS="$XVFB_PIDS $!"
   # Wait until the window manager has taken the screen.
   _xvfb_up=no
   for _ in $(seq 1 100); do
@@ -67,6 +74,10 @@ xvfb_start() {
   return 1
 }
 
+xdpyinfo_ok() {
+  xdpyinfo >/dev/null 2>&1
+}
+
 xvfb_probe_managed() {
   wmctrl -l 2>/dev/null | grep -q ' xvfb-ready$'
 }
@@ -76,9 +87,13 @@ xvfb_window() {
 }
 
 xvfb_press() {
-  xdotool keydown "$1"
-  sleep "${2:-0.1}"
-  xdotool keyup "$1"
+  if [ -n "${2:-}" ]; then
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+  else
+    xdotool keydown "$1" keyup "$1"
+  fi
 }
 
 xvfb_close() {

@@ -7,6 +7,7 @@
 // sanitizer. Each case prints its time and peak memory. Files read at start-up are tried on the real game binary;
 // the music and the map, read only once a scene starts them, through the
 // replay tool, which presses z on the title and in the opening.
+#include "dir_ovir/flow/resources.h"
 #include "tests/reliability/run_program.h"
 #include "tests/support/fixture.h"
 
@@ -21,6 +22,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <tuple>
+#include <vector>
 
 namespace fs = std::filesystem;
 using reliability::ProgramResult;
@@ -37,47 +39,53 @@ enum class Outcome {
 };
 
 // How a file's header is made to lie.
-enum class Kind {
-    Picture,  // a BMP that claims 65535 x 65535 pixels
-    Effect,   // a WAV that claims a rate of 1 Hz
-    Music,    // an Ogg Vorbis stream that claims 1 Hz
-    Map,      // no header: one line feed more than the largest map has bytes
-};
+// What a lying copy of each kind claims: a picture 65535 x 65535 pixels, an
+// effect a rate of 1 Hz, music an Ogg Vorbis stream of 1 Hz; a map has no
+// header and gets one line feed more than the largest map has bytes.
+using Kind = ResourceKind;
 
 struct AssetFile {
-    const char* path;     // under the working folder
-    const char* failure;  // how the loader's failure starts
+    std::string path;     // under the working folder
+    std::string failure;  // how the loader's failure starts
     bool laterScene;      // read when a scene starts it, not at start-up
     Kind kind;
     Outcome missing, empty;  // damaged halves and random bytes may go either way
     Outcome lying, sparse;   // anything not a regular file always fails
 };
 
-constexpr auto P = Kind::Picture;
 constexpr auto F = Outcome::Fails;
 constexpr auto R = Outcome::Runs;
 
-const AssetFile kFiles[] = {
-    // A picture padded with a hole still holds all its pixels.
-    {"resource/image/tuk.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
-    {"resource/image/field.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
-    {"resource/image/msg.bmp", "Yarn_loadBMP: ", false, P, F, F, F, R},
-    {"resource/sound/heal.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
-    {"resource/sound/itemget.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
-    {"resource/sound/itemget2.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
-    {"resource/sound/damage.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
-    {"resource/sound/jump.wav", "Yarn_loadWAV: ", false, Kind::Effect, F, F, F, R},
+// How each file of the game's list fares, by its kind.
+AssetFile listed(const Resource& r)
+{
+    switch (r.kind) {
+    case Kind::Picture:
+        // A picture padded with a hole still holds all its pixels.
+        return {r.file, "Yarn_loadBMP: ", false, r.kind, F, F, F, R};
+    case Kind::Effect:
+        return {r.file, "Yarn_loadWAV: ", false, r.kind, F, F, F, R};
+    case Kind::Music:
+        // Music at 1 Hz is stretched as it plays, a buffer at a time: it plays
+        // on. A padded stream has no page at its end.
+        return {r.file, "Yarn_playBgm: ", true, r.kind, F, F, R, F};
+    case Kind::Map:
+        // An empty map is an empty world, no error.
+        return {r.file, std::string(r.file) + ": ", true, r.kind, F, R, F, F};
+    }
+    return {};
+}
+
+const std::vector<AssetFile> kFiles = [] {
+    std::vector<AssetFile> files;
+    for (const Resource& r : kResources)
+        files.push_back(listed(r));
     // A glyph that is not there is simply a character the font lacks.
-    {"resource/font/48.bmp", "loadFont: ", false, P, R, F, F, R},
+    files.push_back({"resource/font/48.bmp", "loadFont: ", false, Kind::Picture, R, F, F, R});
     // The window icon is optional: whatever is wrong with it, the game starts.
-    {"resource/yarn.bmp", "", false, P, R, R, R, R},
-    // Music at 1 Hz is stretched as it plays, a buffer at a time: it plays on.
-    // A padded stream has no page at its end.
-    {"resource/sound/tuk2.ogg", "Yarn_playBgm: ", true, Kind::Music, F, F, R, F},
-    {"resource/sound/tuk1.ogg", "Yarn_playBgm: ", true, Kind::Music, F, F, R, F},
-    // An empty map is an empty world, no error.
-    {"resource/dat/field.dat", "resource/dat/field.dat: ", true, Kind::Map, F, R, F, F},
-};
+    files.push_back({"resource/yarn.bmp", "", false, Kind::Picture, R, R, R, R});
+    return files;
+}();
 
 // Peak resident memory that no case may pass. The sanitizers' shadow memory
 // and quarantine make every run larger there; a runaway still stands out.
@@ -119,7 +127,7 @@ const char* damageName(Damage d)
 
 Outcome expected(const AssetFile& file, Damage damage)
 {
-    if (std::string(file.failure).empty())
+    if (file.failure.empty())
         return Outcome::Runs;
     switch (damage) {
     case Damage::Missing: return file.missing;
@@ -306,7 +314,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     if (failed) {
         EXPECT_NE(want, Outcome::Runs) << what << "the game should have started, but ended with: " << line;
         EXPECT_EQ(line.rfind(file.failure, 0), 0u) << what << "not the loader's line: " << line;
-        if (std::string(file.failure) == "Yarn_loadWAV: ") {
+        if (file.failure == "Yarn_loadWAV: ") {
             const std::string tail = std::string(" (") + file.path + ")";
             EXPECT_TRUE(line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
                 << what << "the line does not end with the file: " << line;
@@ -320,7 +328,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
 
 std::string caseName(const testing::TestParamInfo<DamagedAsset::ParamType>& info)
 {
-    std::string name = kFiles[std::get<0>(info.param)].path + std::string("_") + damageName(std::get<1>(info.param));
+    std::string name = kFiles[std::get<0>(info.param)].path + "_" + damageName(std::get<1>(info.param));
     name = name.substr(std::string("resource/").size());
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
@@ -330,7 +338,7 @@ std::string caseName(const testing::TestParamInfo<DamagedAsset::ParamType>& info
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedAsset,
-                         testing::Combine(testing::Range(0, int(std::size(kFiles))),
+                         testing::Combine(testing::Range(0, int(kFiles.size())),
                                           testing::Values(Damage::Missing, Damage::Empty, Damage::Half,
                                                           Damage::Random, Damage::Lying, Damage::Fifo,
                                                           Damage::Folder, Damage::DevZero, Damage::Sparse)),

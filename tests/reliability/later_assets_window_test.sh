@@ -5,10 +5,12 @@
 # music, z in the opening starts play (the map, then the play music). The game
 # must end with the loader's line as the one line of run.log and on standard
 # output, with exit status 0.
-#   sh later_assets_window_test.sh QUORVIX WORK_FOLDER
+#   sh later_assets_window_test.sh QUORVIX WORK_FOLDER WRITE_TEST_RESOURCES
+# (the last lists the game's files: write-test-resources --list)
 set -eu
 GAME=$1
 WORK=$2
+LISTER=$3
 TOP=$(cd "$(dirname "$0")/../.." && pwd)
 . "$TOP/tests/lib/xvfb.sh"
 
@@ -27,10 +29,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for file in image/tuk.bmp image/field.bmp image/msg.bmp sound/heal.wav sound/itemget.wav sound/itemget2.wav \
-    sound/damage.wav sound/jump.wav sound/tuk1.ogg sound/tuk2.ogg dat/field.dat; do
-  if [ ! -f "$TOP/resource/$file" ]; then
-    echo "resource/$file is not shipped yet: skipped"
+files=$("$LISTER" --list) || fail "cannot list the game's files"
+for file in $files; do
+  if [ ! -f "$TOP/$file" ]; then
+    echo "$file is not shipped yet: skipped"
     exit 0
   fi
 done

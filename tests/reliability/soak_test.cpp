@@ -85,11 +85,8 @@ private:
 
 bool shippedGameComplete()
 {
-    const fs::path resource = fs::path(QUORVIX_SOURCE_DIR) / "resource";
-    for (const char* file : {"image/tuk.bmp", "image/field.bmp", "image/msg.bmp", "sound/heal.wav",
-                             "sound/itemget.wav", "sound/itemget2.wav", "sound/damage.wav", "sound/jump.wav",
-                             "sound/tuk1.ogg", "dat/field.dat"}) {
-        if (!fs::is_regular_file(resource / file))
+    for (const Resource& r : kResources) {
+        if (!fs::is_regular_file(fs::path(QUORVIX_SOURCE_DIR) / r.file))
             return false;
     }
     return true;

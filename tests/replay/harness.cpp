@@ -1,13 +1,17 @@
 #include "tests/replay/harness.h"
 
+#include "dir_ovir/flow/resources.h"
 #include "tests/support/fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -27,9 +31,16 @@ std::string shellQuote(const std::string& word)
     return out + "'";
 }
 
-const char* const kPictures[] = {"image/tuk.bmp", "image/field.bmp", "image/msg.bmp"};
-const char* const kSounds[] = {"sound/heal.wav", "sound/itemget.wav", "sound/itemget2.wav",
-                               "sound/damage.wav", "sound/jump.wav", "sound/tuk1.ogg", "sound/tuk2.ogg"};
+// The game's files of these kinds (dir_ovir/flow/resources.h), from the game's folder.
+std::vector<const char*> listedFiles(std::initializer_list<ResourceKind> kinds)
+{
+    std::vector<const char*> files;
+    for (const Resource& r : kResources) {
+        if (std::find(kinds.begin(), kinds.end(), r.kind) != kinds.end())
+            files.push_back(r.file);
+    }
+    return files;
+}
 
 // The fields of a trace line, in the order the tool writes them.
 const char* const kTraceKeys[] = {"scene", "next", "in", "clock", "shake", "phase", "x", "y", "vx", "vy",
@@ -171,8 +182,8 @@ void useFixtureResources()
 
 bool shippedPicturesPresent()
 {
-    for (const char* picture : kPictures) {
-        if (!fileExists(shipped(picture)))
+    for (const char* picture : listedFiles({ResourceKind::Picture})) {
+        if (!fileExists(sourcePath(picture)))
             return false;
     }
     return shippedFontPresent();
@@ -180,26 +191,27 @@ bool shippedPicturesPresent()
 
 bool shippedMapPresent()
 {
-    return fileExists(shipped("dat/field.dat"));
+    return fileExists(sourcePath(kMapFile));
 }
 
 void useShippedResources()
 {
     testing_support::writeTestResources();
-    for (const char* picture : kPictures)
-        copyOver(shipped(picture), std::string("resource/") + picture);
+    for (const char* picture : listedFiles({ResourceKind::Picture}))
+        copyOver(sourcePath(picture), picture);
     fs::remove_all("resource/font");
     copyOver(shipped("font"), "resource/font");
     if (fileExists(shipped("yarn.bmp")))
         copyOver(shipped("yarn.bmp"), "resource/yarn.bmp");
     if (shippedMapPresent())
-        copyOver(shipped("dat/field.dat"), "resource/dat/field.dat");
+        copyOver(sourcePath(kMapFile), kMapFile);
+    const std::vector<const char*> sounds = listedFiles({ResourceKind::Effect, ResourceKind::Music});
     bool allSounds = true;
-    for (const char* sound : kSounds)
-        allSounds = allSounds && fileExists(shipped(sound));
+    for (const char* sound : sounds)
+        allSounds = allSounds && fileExists(sourcePath(sound));
     if (allSounds) {
-        for (const char* sound : kSounds)
-            copyOver(shipped(sound), std::string("resource/") + sound);
+        for (const char* sound : sounds)
+            copyOver(sourcePath(sound), sound);
     }
 }
 

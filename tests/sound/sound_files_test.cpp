@@ -2,6 +2,7 @@
 // into the media layer and each music file plays through SDL_mixer, and the
 // files themselves have the format, length, level and seam the mixer and the
 // player's ears need.
+#include "dir_ovir/flow/resources.h"
 #include "tests/sound/sound_reading.h"
 #include "tests/support/fixture.h"
 #include "yarn/yarn.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <string>
+#include <vector>
 
 using namespace sound_reading;
 using testing_support::ScratchDir;
@@ -23,16 +26,51 @@ namespace {
 constexpr int kDeviceRate = 22050;
 
 struct EffectCase {
-    const char* key;
+    std::string key;
     double minSeconds;
     double maxSeconds;
     int pitchMotion;  // +1 rises, -1 falls, 0 either
 };
 
-const EffectCase kEffects[] = {
+// What is known of some effects; any other effect of the game's list is
+// held to the rules for all of them.
+const EffectCase kKnownEffects[] = {
     {"jump", 0.08, 0.4, +1},  {"itemget2", 0.15, 0.6, 0}, {"itemget", 0.7, 1.5, 0},
     {"damage", 0.15, 0.6, -1}, {"heal", 0.2, 1.0, 0},
 };
+constexpr double kShortestEffect = 0.05;
+constexpr double kLongestEffect = 1.5;
+
+// Every effect of the game's list with its file, and what is known of it.
+struct Effect {
+    EffectCase expect;
+    std::string file;
+};
+std::vector<Effect> effects()
+{
+    std::vector<Effect> out;
+    for (const Resource& r : kResources) {
+        if (r.kind != ResourceKind::Effect)
+            continue;
+        EffectCase expect{r.key, kShortestEffect, kLongestEffect, 0};
+        for (const EffectCase& known : kKnownEffects) {
+            if (known.key == r.key)
+                expect = known;
+        }
+        out.push_back({expect, committedFile(r.file)});
+    }
+    return out;
+}
+
+std::vector<std::string> musicFiles()
+{
+    std::vector<std::string> out;
+    for (const Resource& r : kResources) {
+        if (r.kind == ResourceKind::Music)
+            out.push_back(r.file);
+    }
+    return out;
+}
 
 // Zero crossings per sample over a stretch: a rough reading of pitch.
 double crossingRate(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to)
@@ -81,19 +119,20 @@ TEST(SoundEffects, LoadIntoTheMediaLayerAndPlay)
 {
     ScratchDir dir;
     startYarn();
-    for (const EffectCase& effect : kEffects) {
-        Yarn_loadWAV(effect.key, committedSound(std::string(effect.key) + ".wav"));
-        EXPECT_TRUE(Yarn_hasSound(effect.key)) << effect.key;
-        Yarn_playWAV(effect.key, 0);
+    for (const Effect& effect : effects()) {
+        Yarn_loadWAV(effect.expect.key, effect.file);
+        EXPECT_TRUE(Yarn_hasSound(effect.expect.key)) << effect.expect.key;
+        Yarn_playWAV(effect.expect.key, 0);
     }
     Yarn_quit();
 }
 
 TEST(SoundEffects, AreShortCleanAndLeaveHeadroom)
 {
-    for (const EffectCase& effect : kEffects) {
+    for (const Effect& listed : effects()) {
+        const EffectCase& effect = listed.expect;
         SCOPED_TRACE(effect.key);
-        const Pcm wav = readWav(committedSound(std::string(effect.key) + ".wav"));
+        const Pcm wav = readWav(listed.file);
         ASSERT_EQ(wav.error, "");
         // The device's own format, so the mixer plays it without conversion.
         EXPECT_EQ(wav.format, 1);
@@ -122,8 +161,8 @@ TEST(SoundEffects, AreShortCleanAndLeaveHeadroom)
 
 TEST(SoundEffects, KeyItemFanfareOutlastsOrdinaryItem)
 {
-    const Pcm key = readWav(committedSound("itemget.wav"));
-    const Pcm ordinary = readWav(committedSound("itemget2.wav"));
+    const Pcm key = readWav(committedFile(resourceFile("itemget")));
+    const Pcm ordinary = readWav(committedFile(resourceFile("itemget2")));
     ASSERT_EQ(key.error + ordinary.error, "");
     EXPECT_GT(key.samples[0].size(), 2 * ordinary.samples[0].size());
 }
@@ -132,8 +171,8 @@ TEST(Music, PlaysThroughTheMixer)
 {
     ScratchDir dir;
     startYarn();
-    for (const char* name : {"tuk1.ogg", "tuk2.ogg"}) {
-        Yarn_playBgm(committedSound(name), -1, 0);
+    for (const std::string& name : musicFiles()) {
+        Yarn_playBgm(committedFile(name), -1, 0);
         EXPECT_TRUE(Yarn_bgmLoaded()) << name;
         EXPECT_TRUE(Yarn_bgmPlaying()) << name;
     }
@@ -142,11 +181,11 @@ TEST(Music, PlaysThroughTheMixer)
     Yarn_quit();
 }
 
-class MusicTrack : public ::testing::TestWithParam<const char*> {};
+class MusicTrack : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MusicTrack, IsLongQuieterThanEffectsAndLoopsCleanly)
 {
-    const Pcm music = decodeOgg(committedSound(GetParam()));
+    const Pcm music = decodeOgg(committedFile(GetParam()));
     ASSERT_EQ(music.error, "");
     EXPECT_EQ(music.rate, kDeviceRate);
     ASSERT_GE(music.channels, 1);
@@ -178,7 +217,9 @@ TEST_P(MusicTrack, IsLongQuieterThanEffectsAndLoopsCleanly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Committed, MusicTrack, ::testing::Values("tuk1.ogg", "tuk2.ogg"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                             return std::string(param.param).substr(0, 4);
+// Named after the file: resource/sound/tuk1.ogg is tuk1.
+INSTANTIATE_TEST_SUITE_P(Committed, MusicTrack, ::testing::ValuesIn(musicFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             const std::size_t slash = param.param.rfind('/') + 1;
+                             return param.param.substr(slash, param.param.rfind('.') - slash);
                          });

@@ -21,9 +21,9 @@ std::uint32_t le(const std::string& s, std::size_t at, int bytes)
 
 }  // namespace
 
-std::string committedSound(const std::string& name)
+std::string committedFile(const std::string& file)
 {
-    return std::string(QUORVIX_SOURCE_DIR) + "/resource/sound/" + name;
+    return std::string(QUORVIX_SOURCE_DIR) + "/" + file;
 }
 
 Pcm readWav(const std::string& path)

@@ -8,8 +8,9 @@
 
 namespace sound_reading {
 
-// The committed file of that name under resource/sound.
-std::string committedSound(const std::string& name);
+// The committed file at this path from the top of the source tree (a file
+// of the game's list: "resource/sound/jump.wav").
+std::string committedFile(const std::string& file);
 
 struct Pcm {
     int channels = 0;

@@ -1,12 +1,14 @@
 // soundgen, run as the build runs it: the committed sound files are exactly
 // what the committed sources make, and a mistake in a source stops it with
 // one line that names the file and line.
+#include "dir_ovir/flow/resources.h"
 #include "tests/support/fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,8 +21,6 @@ using testing_support::writeFile;
 namespace {
 
 const std::string kSources = std::string(QUORVIX_SOURCE_DIR) + "/assets/sound";
-const char* const kOutputs[] = {"heal.wav",   "itemget.wav", "itemget2.wav", "damage.wav",
-                                "jump.wav",   "tuk1.ogg",    "tuk2.ogg"};
 const char* const kSourceFiles[] = {"effects.txt", "tuk1.txt", "tuk2.txt"};
 
 std::string readFile(const std::string& path)
@@ -47,9 +47,13 @@ TEST(Soundgen, RemakesTheCommittedFilesByteForByte)
     testing_support::makeDirs("out");
     std::string errors;
     ASSERT_EQ(runSoundgen(kSources, dir.path() + "/out", errors), 0) << errors;
-    for (const char* name : kOutputs) {
+    // Every effect and music file of the game's list.
+    for (const Resource& r : kResources) {
+        if (r.kind != ResourceKind::Effect && r.kind != ResourceKind::Music)
+            continue;
+        const std::string name = std::filesystem::path(r.file).filename().string();
         const std::string made = readFile(dir.path() + "/out/" + name);
-        const std::string committed = readFile(std::string(QUORVIX_SOURCE_DIR) + "/resource/sound/" + name);
+        const std::string committed = readFile(std::string(QUORVIX_SOURCE_DIR) + "/" + r.file);
         EXPECT_FALSE(made.empty()) << name;
         // On a difference: `ninja regenerate-sound` rewrites resource/sound.
         EXPECT_TRUE(made == committed) << name << " differs from what assets/sound makes";

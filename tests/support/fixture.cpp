@@ -1,5 +1,7 @@
 #include "tests/support/fixture.h"
 
+#include "dir_ovir/flow/resources.h"
+#include "dir_ovir/flow/sheet_layout.h"
 #include "dir_ovir/flow/start.h"
 #include "tools/soundgen/wav_file.h"
 #include "yarn/yarn.h"
@@ -204,12 +206,12 @@ void writeTestResources(const std::string& map)
 {
     // Tile sheet: 31 columns x 4 frames of plain colours; column 0 (Empty)
     // is the key colour, so air shows the background.
-    writeBmp24("resource/image/field.bmp", 31 * 16, 64, [](int x, int y) -> Rgb {
+    writeBmp24(resourceFile("field"), field_sheet::kWidth, field_sheet::kHeight, [](int x, int y) -> Rgb {
         const int code = x / 16;
         return code == 0 ? kKey : tileColour(code, y / 16);
     });
     // Character sheet: each 16 x 16 picture its own colour, markers too.
-    writeBmp24("resource/image/tuk.bmp", 96, 32, [](int x, int y) -> Rgb {
+    writeBmp24(resourceFile("tuk"), tuk_sheet::kWidth, tuk_sheet::kHeight, [](int x, int y) -> Rgb {
         if (x == 0 && y == 0)
             return kKey;
         if (y >= 16 && x >= 80)
@@ -217,17 +219,22 @@ void writeTestResources(const std::string& map)
         return (Rgb(0x30 + 0x10 * (x / 16)) << 16) | (Rgb(0x40 + 0x40 * (y / 16)) << 8) | 0x01;
     });
     // Message sheet: 512 x 1920; each region a colour of its own.
-    writeBmp24("resource/image/msg.bmp", 512, 1920, [](int x, int y) -> Rgb {
+    writeBmp24(resourceFile("msg"), msg_sheet::kWidth, msg_sheet::kHeight, [](int x, int y) -> Rgb {
         if (x == 0 && y == 0)
             return kKey;
         if (x >= 256)
             return 0x00A000 | Rgb(y / 96);  // item panel k-10 has blue = k-10
         return 0x0000C0 | (Rgb(y / 32 & 0xFF) << 16);
     });
-    for (const char* name : {"heal", "itemget", "itemget2", "damage", "jump"})
-        writeWav(std::string("resource/sound/") + name + ".wav", 60);
-    writeOgg("resource/sound/tuk1.ogg", 2000);
-    writeOgg("resource/sound/tuk2.ogg", 2000);
+    // Every effect and music file of the game's list; the map when given.
+    for (const Resource& r : kResources) {
+        if (r.kind == ResourceKind::Effect)
+            writeWav(r.file, 60);
+        else if (r.kind == ResourceKind::Music)
+            writeOgg(r.file, 2000);
+        else if (r.kind == ResourceKind::Map && !map.empty())
+            writeFile(r.file, map);
+    }
     // Font: digits 5 px wide, '/' 3 px wide, all 8 px high, solid black on the
     // green key colour but for a one-pixel green border on the right.
     for (int code = '/'; code <= '9'; ++code) {
@@ -235,14 +242,12 @@ void writeTestResources(const std::string& map)
         writeBmp24("resource/font/" + std::to_string(code) + ".bmp", w, 8,
                    [w](int x, int) -> Rgb { return x == w - 1 ? 0x00FF00 : 0x000000; });
     }
-    if (!map.empty())
-        writeFile("resource/dat/field.dat", map);
 }
 
 void startYarn()
 {
     // The game's own log: the tests of run.log start this way too.
-    startGame({true, true, false});
+    startGame({YarnDrivers::Headless, RunLog::Kept, Resources::None});
 }
 
 std::string crlf(const std::string& rowsWithLf)

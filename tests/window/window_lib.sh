@@ -35,9 +35,9 @@ window_cleanup() {
 prepare_resources() {
   shipped="$TOP/resource"
   complete=yes
-  for file in image/tuk.bmp image/field.bmp image/msg.bmp sound/heal.wav sound/itemget.wav \
-      sound/itemget2.wav sound/damage.wav sound/jump.wav sound/tuk1.ogg sound/tuk2.ogg; do
-    [ -f "$shipped/$file" ] || complete=no
+  files=$("$WRITER" --list) || fail "cannot list the game's files"
+  for file in $files; do
+    [ -f "$TOP/$file" ] || complete=no
   done
   ls "$shipped"/font/*.bmp >/dev/null 2>&1 || complete=no
   if [ "$complete" = yes ]; then
@@ -132,8 +132,7 @@ picture_differs() {
 }
 
 # press_until KEY COMMAND...: presses KEY until COMMAND succeeds (a press can
-# fall between two samplings when the machine is busy, or come before a scene
-# takes presses); gives up after five presses.
+# come before a scene takes presses); gives up after five presses.
 press_until() {
   _key=$1
   shift

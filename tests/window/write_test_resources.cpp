@@ -1,6 +1,10 @@
 // write-test-resources [MAPFILE]: writes the test fixture's resource/ folder
 // (plain colour sheets, short sounds and music, a small font) into the
 // working folder, with MAPFILE copied in as its map.
+// write-test-resources --list: prints the files of resource/ the game reads
+// by name (dir_ovir/flow/resources.h), one path a line from the game's
+// folder, for the shell tests.
+#include "dir_ovir/flow/resources.h"
 #include "tests/support/fixture.h"
 
 #include <cstdio>
@@ -11,8 +15,13 @@
 int main(int argc, char** argv)
 {
     if (argc > 2) {
-        std::fputs("usage: write-test-resources [MAPFILE]\n", stderr);
+        std::fputs("usage: write-test-resources [MAPFILE] | --list\n", stderr);
         return 2;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const Resource& resource : kResources)
+            std::printf("%s\n", resource.file);
+        return 0;
     }
     std::string map;
     if (argc == 2) {

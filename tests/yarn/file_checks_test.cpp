@@ -49,10 +49,13 @@ std::string bmpHeader(std::int32_t width, std::int32_t height, int bits, std::ui
     return bytes;
 }
 
+// The game's limit: twice its largest sheet, 512 x 1920, each way.
+constexpr PictureSize kPictureLimit{1024, 3840};
+
 std::string bmpCheck(const std::string& header, std::uint64_t fileLength)
 {
     return checkBmpHeader(reinterpret_cast<const unsigned char*>(header.data()), header.size(), fileLength,
-                          kLargestPicture);
+                          kPictureLimit);
 }
 
 TEST(BmpHeader, RefusesSizesNoPictureHasAndPixelsTheFileCannotHold)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <vector>
 
 using namespace testing_support;
 
@@ -199,6 +201,117 @@ TEST_F(Input, DpadSteersAsTheStickDoes)
         EXPECT_FALSE(Yarn_joyDirDown(1)) << "sampling " << n;
         ++n;
     }
+}
+
+// Presses taken from SDL's events: a tap that comes and goes between two
+// frames, as when the loop was busy, still counts. SDL's key state is set by
+// hand (pushed events leave it alone), the events are pushed into SDL's queue.
+class Latched : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startYarn();
+        Yarn_setClock(&clock);
+    }
+    void TearDown() override
+    {
+        SDL_GetKeyState(nullptr)[SDLK_z] = 0;
+        Yarn_setClock(nullptr);
+    }
+    static void push(Uint8 type, SDLKey key)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+    // "d" a press, "u" a release of the key, in order.
+    static void pushAll(const char* events, SDLKey key)
+    {
+        for (const char* e = events; *e; ++e)
+            push(*e == 'd' ? SDL_KEYDOWN : SDL_KEYUP, key);
+    }
+    ScratchDir dir;
+    checks::QuitMediaAtEnd quit;
+    YarnManualClock clock;
+};
+
+TEST_F(Latched, EveryPressBetweenTwoFramesIsSeen)
+{
+    // Between two frames: the events that arrive, SDL's key state for z after
+    // them, and what z reads at the next frame.
+    struct Between {
+        const char* events;
+        bool state;
+        bool held, pushed;
+    };
+    const struct {
+        const char* what;
+        std::vector<Between> steps;
+    } cases[] = {
+        {"a tap is pushed and held for one frame",
+         {{"du", false, true, true}, {"", false, false, false}}},
+        {"a press held down reads as before",
+         {{"d", true, true, true}, {"", true, true, false}, {"u", false, false, false}}},
+        {"let go and pressed again: up for one frame, then pushed again",
+         {{"d", true, true, true}, {"ud", true, false, false}, {"", true, true, true},
+          {"", true, true, false}, {"u", false, false, false}}},
+        {"two taps: two pushes",
+         {{"dudu", false, true, true}, {"", false, false, false}, {"", false, true, true},
+          {"", false, false, false}}},
+        {"a repeating key is one press",
+         {{"ddd", true, true, true}, {"", true, true, false}, {"du", false, false, false},
+          {"", false, false, false}}},
+    };
+    for (const auto& c : cases) {
+        Yarn_wait(20);
+        const Between* last = nullptr;
+        int n = 0;
+        for (const Between& step : c.steps) {
+            pushAll(step.events, SDLK_z);
+            // This frame samples what came before, then drains the events.
+            Yarn_wait(20);
+            if (last) {
+                EXPECT_EQ(Yarn_keyDown(YarnKeyZ), last->held) << c.what << ", step " << n - 1;
+                EXPECT_EQ(Yarn_keyPushed(YarnKeyZ), last->pushed) << c.what << ", step " << n - 1;
+            }
+            SDL_GetKeyState(nullptr)[SDLK_z] = step.state ? 1 : 0;
+            last = &step;
+            ++n;
+        }
+        Yarn_wait(20);
+        EXPECT_EQ(Yarn_keyDown(YarnKeyZ), last->held) << c.what << ", step " << n - 1;
+        EXPECT_EQ(Yarn_keyPushed(YarnKeyZ), last->pushed) << c.what << ", step " << n - 1;
+        SDL_GetKeyState(nullptr)[SDLK_z] = 0;
+    }
+}
+
+// The hot keys read the same tables: taps of F12, F10 and Escape all act.
+TEST_F(Latched, TappedHotKeysAct)
+{
+    pushAll("du", SDLK_F12);
+    pushAll("du", SDLK_F10);
+    Yarn_wait(20);
+    Yarn_wait(20);
+    EXPECT_TRUE(std::ifstream("screenshot.bmp").good()) << "F12 wrote no screenshot";
+    EXPECT_FALSE(Yarn_cursorShown());
+    pushAll("du", SDLK_ESCAPE);
+    Yarn_wait(20);
+    EXPECT_EQ(checks::failureText([] { Yarn_wait(20); }), "dYarn system quit.");
+}
+
+// A replaced source is sampled as it is: its frames are whole already.
+TEST_F(Latched, AReplacedSourceIgnoresTheEvents)
+{
+    YarnManualInput input;
+    Yarn_setInputSource(&input);
+    pushAll("du", SDLK_z);
+    Yarn_wait(20);
+    Yarn_wait(20);
+    EXPECT_FALSE(Yarn_keyDown(YarnKeyZ));
+    Yarn_setInputSource(nullptr);
 }
 
 }  // namespace

@@ -230,7 +230,12 @@ TEST(SystemStart, SecondInitChangesNothing)
     startYarn();
     Yarn_fillRect(0, 0, 0, 0, 1, 2, 3);
     Yarn_log(YarnFailure("kept"));
-    Yarn_init("Other", 640, 480, true);
+    YarnStart other;
+    other.caption = "Other";
+    other.width = 640;
+    other.height = 480;
+    other.fullScreen = true;
+    Yarn_init(other);
     EXPECT_EQ(Yarn_screenWidth(), 320);
     EXPECT_EQ(Yarn_readPixel(5, 5), 0x010203);
     EXPECT_EQ(readFile("run.log"), "kept\n");
@@ -255,7 +260,7 @@ TEST(SystemStart, WithoutALogFileRunLogIsLeftAlone)
     ScratchDir dir;
     checks::QuitMediaAtEnd quit;
     writeFile("run.log", "left by the player\n");
-    startGame({true, false, false});
+    startGame({YarnDrivers::Headless, RunLog::None, Resources::None});
     ::testing::internal::CaptureStdout();
     Yarn_log(YarnFailure("dYarn system quit."));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "dYarn system quit.\n");

@@ -118,11 +118,6 @@ int runLint(const Arguments& a)
     return 0;
 }
 
-char letterOf(std::int32_t code)
-{
-    return kTileCharacters[code];
-}
-
 void writeRouteFile(const std::string& file, const std::string& map, const std::string& order,
                     const RouteResult& r, const std::vector<int>& hitFrames)
 {
@@ -136,10 +131,10 @@ void writeRouteFile(const std::string& file, const std::string& map, const std::
         << (r.ending ? ", then the ending" : "")
         << "\n";
     for (const ItemTaken& t : r.taken)
-        out << "# frame " << t.frame << ": item '" << letterOf(t.code) << "' at (" << t.cellX << ", "
+        out << "# frame " << t.frame << ": item '" << tileLetter(t.code) << "' at (" << t.cellX << ", "
             << t.cellY << ")\n";
     for (const ItemMissed& m : r.missed)
-        out << "# not reached: item '" << letterOf(m.code) << "' at (" << m.cellX << ", " << m.cellY
+        out << "# not reached: item '" << tileLetter(m.code) << "' at (" << m.cellX << ", " << m.cellY
             << ")\n";
     for (const int frame : hitFrames)
         out << "# frame " << frame << ": a spike hit\n";
@@ -181,17 +176,17 @@ int runRoute(const Arguments& a)
                             int(trace.centreY[std::size_t(frame)]) / 16});
     }
     for (const ItemTaken& t : result.taken)
-        std::printf("item '%c' at (%d, %d): taken at frame %d\n", letterOf(t.code), t.cellX, t.cellY, t.frame);
+        std::printf("item '%c' at (%d, %d): taken at frame %d\n", tileLetter(t.code), t.cellX, t.cellY, t.frame);
     for (const ItemMissed& m : result.missed) {
         if (m.locked)
             std::printf("item '%c' at (%d, %d): not reached (locked: fewer than %d items held)\n",
-                        letterOf(m.code), m.cellX, m.cellY, kHiddenItemUnlockCount);
+                        tileLetter(m.code), m.cellX, m.cellY, kHiddenItemUnlockCount);
         else if (std::isnan(m.nearestX))
-            std::printf("item '%c' at (%d, %d): not reached (not searched for)\n", letterOf(m.code),
+            std::printf("item '%c' at (%d, %d): not reached (not searched for)\n", tileLetter(m.code),
                         m.cellX, m.cellY);
         else
             std::printf("item '%c' at (%d, %d): not reached; nearest point (%.0f, %.0f), cell (%d, %d)\n",
-                        letterOf(m.code), m.cellX, m.cellY, m.nearestX, m.nearestY,
+                        tileLetter(m.code), m.cellX, m.cellY, m.nearestX, m.nearestY,
                         int(m.nearestX + 8) / 16, int(m.nearestY + 8) / 16);
     }
     for (const Hit& h : hits)

@@ -81,19 +81,17 @@ Grid gridOf(const MapText& text)
 
 bool codeIsItem(std::int32_t code)
 {
-    return code >= 9 && code != Start;
+    return tileKind(code).item;
 }
 
 bool codeIsSolid(std::int32_t code)
 {
-    return code != Empty && code != Backdrop && code != Platform && !codeIsItem(code);
+    return tileKind(code).solid;
 }
 
 char characterOf(std::int32_t code)
 {
-    if (code < 0 || code >= std::int32_t(sizeof kTileCharacters - 1))
-        return '?';
-    return kTileCharacters[code];
+    return tileLetter(code);
 }
 
 }  // namespace fieldcheck

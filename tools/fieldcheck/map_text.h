@@ -2,6 +2,8 @@
 // grid the game's loader would make of them.
 #pragma once
 
+#include "dir_ovir/world/field.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +20,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-constexpr int kGridSize = 128;
+constexpr int kGridSize = kFieldSize;
 using Grid = std::array<std::int32_t, kGridSize * kGridSize>;
 
 struct MapLine {

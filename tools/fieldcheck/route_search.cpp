@@ -641,11 +641,6 @@ struct ItemCell {
     float nearestX = 0, nearestY = 0;
 };
 
-char letterOf(std::int32_t code)
-{
-    return kTileCharacters[code];
-}
-
 }  // namespace
 
 std::vector<Keys> endingFrames()
@@ -676,7 +671,7 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
                 items.push_back({code, x, y});
         }
     auto rank = [&](std::int32_t code) {
-        const std::size_t at = options.order.find(letterOf(code));
+        const std::size_t at = options.order.find(tileLetter(code));
         return at == std::string::npos ? options.order.size() : at;
     };
 
@@ -787,7 +782,7 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
                 target->nearestY = found.nearestY;
                 if (options.verbose)
                     std::fprintf(stderr, "fieldcheck: '%c' not reached from frame %zu (%ld steps; estimate %.0f, nearest %.0f)\n",
-                                 letterOf(target->code), result.frames.size(), found.expansions,
+                                 tileLetter(target->code), result.frames.size(), found.expansions,
                                  found.fromStart, found.nearest);
             }
         }
@@ -812,7 +807,7 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
                 result.taken.push_back({item.code, takenFrame, item.x, item.y});
                 if (options.verbose)
                     std::fprintf(stderr, "fieldcheck: '%c' taken at frame %d (%ld steps so far)\n",
-                                 letterOf(item.code), takenFrame, result.expansions);
+                                 tileLetter(item.code), takenFrame, result.expansions);
             }
         // Close the message: wait out its lock, then a fresh press.
         while (player.state == ItemGet && player.stateTimer < kMessageLock)
@@ -845,7 +840,7 @@ RouteResult findBestRoute(const std::string& mapFile, const RouteOptions& option
         // The key item the order hint names last is kept for last.
         for (const char c : options.order)
             for (const std::int32_t k : PlayerData::keyItems)
-                if (c == letterOf(k))
+                if (c == tileLetter(k))
                     first.lastKey = k;
     }
     lastKeys.push_back(first.lastKey);
@@ -862,7 +857,7 @@ RouteResult findBestRoute(const std::string& mapFile, const RouteOptions& option
         if (attempt.totalBudget <= 0)
             break;
         if (options.verbose && haveBest)
-            std::fprintf(stderr, "fieldcheck: again, keeping key item '%c' for last\n", letterOf(lastKey));
+            std::fprintf(stderr, "fieldcheck: again, keeping key item '%c' for last\n", tileLetter(lastKey));
         GameSession session(mapFile);
         RouteResult r = findRoute(session, attempt);
         const long spent = best.expansions + r.expansions;

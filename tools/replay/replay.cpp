@@ -225,7 +225,9 @@ ReplaySummary runReplay(const ReplayOptions& options)
     YarnManualClock clock;
     std::vector<std::string> events;
 
-    startGame(kToolStart);
+    StartOptions start = kToolStart;
+    start.drivers = options.drivers;
+    startGame(start);
     seedRandom(kReplaySeed);
     Yarn_setInputSource(&input);
     if (!options.paced)

@@ -3,6 +3,8 @@
 // line of JSON.
 #pragma once
 
+#include "yarn/yarn.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -33,6 +35,9 @@ struct ReplayOptions {
     bool holdGiven = false;
     std::size_t hold = 0;
     std::function<void(std::size_t)> onHold;
+    // Headless (SDL's dummy drivers unless the environment names others), or
+    // the platform's own: the page's canvas and Web Audio device.
+    YarnDrivers drivers = YarnDrivers::Headless;
 };
 
 struct ReplaySummary {

@@ -1,4 +1,5 @@
 // The desktop flavour of the calls that differ: SDL 1.2 (sdl12-compat).
+#include "yarn/internal.h"
 #include "yarn/platform.h"
 #include "yarn/yarn.h"
 
@@ -33,8 +34,10 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool fu
 
     SDL_Surface* screen = SDL_SetVideoMode(width, height, videoDepth, videoFlags);
     if (!screen)
-        throw YarnFailure("Yarn_init: Couldn't set video mode");
+        throw YarnFailure("Yarn_init: Couldn't set video mode: " +
+                          whyNoWindow(width, height));
 
+    scaleInWholePixels();
     const std::string title(caption);
     SDL_WM_SetCaption(title.c_str(), nullptr);
     return screen;
@@ -59,6 +62,8 @@ void flip(SDL_Surface* screen)
 
 SDL_Surface* toggleFullScreen(SDL_Surface* screen)
 {
+    if (!(videoFlags & SDL_FULLSCREEN) && !fullScreenPossible())
+        return screen;  // the window stays as it is
     SDL_UpperBlit(screen, nullptr, scratch, nullptr);
     videoFlags ^= SDL_FULLSCREEN;
     SDL_Surface* next = SDL_SetVideoMode(videoWidth, videoHeight, videoDepth, videoFlags);
@@ -69,6 +74,7 @@ SDL_Surface* toggleFullScreen(SDL_Surface* screen)
         if (!next)
             throw YarnFailure("Yarn_toggleFullScreen: Couldn't set video mode");
     }
+    scaleInWholePixels();
     SDL_UpperBlit(scratch, nullptr, next, nullptr);
     return next;
 }
@@ -87,6 +93,24 @@ bool keyDown(int code)
     int count = 0;
     const Uint8* state = SDL_GetKeyState(&count);
     return state && code >= 0 && code < count && state[code] == 1;
+}
+
+int keyOfEvent(const SDL_Event& event, bool& down)
+{
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+        return -1;
+    down = event.type == SDL_KEYDOWN;
+    return int(event.key.keysym.sym);
+}
+
+int padButtonOfEvent(const SDL_Event& event, SDL_Joystick* pad, bool& down)
+{
+    if (!pad || (event.type != SDL_JOYBUTTONDOWN && event.type != SDL_JOYBUTTONUP))
+        return -1;
+    if (event.jbutton.which != SDL_JoystickIndex(pad))
+        return -1;
+    down = event.type == SDL_JOYBUTTONDOWN;
+    return event.jbutton.button;
 }
 
 void setColourKey(SDL_Surface* picture, std::uint32_t key)

@@ -4,42 +4,56 @@
 // The browser's Gamepad API shows every pad it knows in one standard layout,
 // whose d-pad is buttons 12 to 15.
 #include "yarn/internal.h"
+#include "yarn/platform.h"
 
 namespace {
 
-constexpr int kPadUp = 12;
-constexpr int kPadDown = 13;
-constexpr int kPadLeft = 14;
-constexpr int kPadRight = 15;
+constexpr yarn_detail::DpadButtons kPadDpad{12, 13, 14, 15};
 
 }  // namespace
 
-namespace yarn_detail {
+namespace yarn_platform {
+
+void keepPixelsSharp() {}
 
 void preferGameControllers() {}
 
+std::string whyNoStart()
+{
+    return SDL_GetError();
+}
+
+std::string whyNoWindow(int, int)
+{
+    return SDL_GetError();
+}
+
 void refuseInvisibleDisplay() {}
+
+void reportLostDisplay() {}
 
 void scaleWindowToDesktop(int, int) {}
 
+void preferSoftwareRendererWithoutGpu() {}
+
 void keepUnknownPads() {}
+
+// The browser tells of pads as they come and go (windowEvent).
+bool padsChanged()
+{
+    return false;
+}
+
+void restartPads() {}
 
 std::uint8_t readDpad(SDL_Joystick* joystick)
 {
     if (!joystick)
         return 0;
-    if (SDL_JoystickNumButtons(joystick) <= kPadRight)
-        return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0;
-    std::uint8_t bits = 0;
-    if (SDL_JoystickGetButton(joystick, kPadUp) == 1)
-        bits |= SDL_HAT_UP;
-    if (SDL_JoystickGetButton(joystick, kPadDown) == 1)
-        bits |= SDL_HAT_DOWN;
-    if (SDL_JoystickGetButton(joystick, kPadLeft) == 1)
-        bits |= SDL_HAT_LEFT;
-    if (SDL_JoystickGetButton(joystick, kPadRight) == 1)
-        bits |= SDL_HAT_RIGHT;
-    return bits;
+    const int bits = yarn_detail::dpadFromButtons(joystick, kPadDpad);
+    if (bits >= 0)
+        return std::uint8_t(bits);
+    return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0;
 }
 
-}  // namespace yarn_detail
+}  // namespace yarn_platform

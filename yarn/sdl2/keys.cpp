@@ -56,6 +56,20 @@ constexpr std::array<SDL_Scancode, kCodeCount> makeTable()
 
 constexpr std::array<SDL_Scancode, kCodeCount> kTable = makeTable();
 
+// The same table the other way round, for the key events.
+constexpr std::array<short, SDL_NUM_SCANCODES> makeReverse()
+{
+    std::array<short, SDL_NUM_SCANCODES> codes{};
+    for (short& code : codes)
+        code = -1;
+    for (int code = 0; code < kCodeCount; ++code)
+        if (kTable[std::size_t(code)] != SDL_SCANCODE_UNKNOWN)
+            codes[std::size_t(kTable[std::size_t(code)])] = short(code);
+    return codes;
+}
+
+constexpr std::array<short, SDL_NUM_SCANCODES> kCodes = makeReverse();
+
 }  // namespace
 
 namespace yarn_sdl2 {
@@ -65,6 +79,13 @@ SDL_Scancode scancodeFor(int code)
     if (code < 0 || code >= kCodeCount)
         return SDL_SCANCODE_UNKNOWN;
     return kTable[std::size_t(code)];
+}
+
+int codeFor(SDL_Scancode scancode)
+{
+    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES)
+        return -1;
+    return kCodes[std::size_t(scancode)];
 }
 
 }  // namespace yarn_sdl2

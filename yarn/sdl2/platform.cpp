@@ -96,7 +96,8 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool)
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               width, height, 0);
     if (!window)
-        throw YarnFailure("Yarn_init: Couldn't set video mode");
+        throw YarnFailure("Yarn_init: Couldn't set video mode: " +
+                          whyNoWindow(width, height));
 
     SDL_Surface* screen =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
@@ -144,6 +145,9 @@ void windowEvent(const SDL_Event& event)
     // The browser shows a pad only once a button of it was pressed.
     if (event.type == SDL_JOYDEVICEADDED)
         yarn_detail::joystickAppeared();
+    // A pad pulled out is closed; the next one there takes its place.
+    if (event.type == SDL_JOYDEVICEREMOVED)
+        yarn_detail::reopenJoystick();
 }
 
 bool keyDown(int code)
@@ -156,11 +160,29 @@ bool keyDown(int code)
     return state && scancode < count && state[scancode] == 1;
 }
 
+int keyOfEvent(const SDL_Event& event, bool& down)
+{
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+        return -1;
+    down = event.type == SDL_KEYDOWN;
+    return yarn_sdl2::codeFor(event.key.keysym.scancode);
+}
+
+int padButtonOfEvent(const SDL_Event& event, SDL_Joystick* pad, bool& down)
+{
+    if (!pad || (event.type != SDL_JOYBUTTONDOWN && event.type != SDL_JOYBUTTONUP))
+        return -1;
+    if (event.jbutton.which != SDL_JoystickInstanceID(pad))
+        return -1;
+    down = event.type == SDL_JOYBUTTONDOWN;
+    return event.jbutton.button;
+}
+
 void setColourKey(SDL_Surface* picture, std::uint32_t key)
 {
     // No run-length encoding here: SDL2 clips an encoded picture by walking
-    // its runs from the top line, which for the tile and message sheets costs
-    // more in WebAssembly than the copies themselves. The pixels copied are
+    // its runs from the top line, which for a tall picture copied from far
+    // down costs more in WebAssembly than the copies themselves. The pixels copied are
     // the same either way.
     SDL_SetColorKey(picture, SDL_TRUE, key);
 }

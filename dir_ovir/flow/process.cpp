@@ -1,23 +1,22 @@
-// The process entry: seeds the run's random generator, runs the game routine
-// and turns a failure that escapes it into its text and exit status 1.
-#include "dir_ovir/flow/game_routine.h"
+#include "dir_ovir/flow/process.h"
+
 #include "dir_ovir/flow/random.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <string>
-#include <vector>
 
-int main(int argc, char** argv)
+namespace flow {
+
+int runProcess(const std::function<int()>& work)
 {
     seedRandom(static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 
     int status = 0;
     try {
-        status = flow::main(std::vector<std::string>(argv, argv + argc));
+        status = work();
     } catch (const std::exception& failure) {
         // The text as it stands: no line feed added, never used as a format.
         std::fwrite(failure.what(), 1, std::strlen(failure.what()), stdout);
@@ -29,3 +28,5 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     return status;
 }
+
+}  // namespace flow
