@@ -250,8 +250,8 @@ TEST(FieldcheckLint, BadInputGetsOneLineAndStatusTwo)
         {"lint long.dat", "long.dat: not a map file (line 1 is 5001 bytes long)"},
         {"lint a.dat b.dat", "fieldcheck lint: more than one map file given"},
         {"lint --frobnicate", "fieldcheck lint: unknown option --frobnicate"},
-        {"polish", "fieldcheck: unknown command 'polish' (lint, route, draw or windows)"},
-        {"", "fieldcheck: no command (lint, route, draw or windows)"},
+        {"polish", "fieldcheck: unknown command 'polish' (lint, route, draw, windows or softlock)"},
+        {"", "fieldcheck: no command (lint, route, draw, windows or softlock)"},
     };
     for (const auto& [arguments, message] : runs) {
         const auto run = runFieldcheck(arguments);

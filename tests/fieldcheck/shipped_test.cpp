@@ -61,4 +61,25 @@ TEST(ShippedMap, IsWinnableWithEveryItem)
     Yarn_quit();
 }
 
+// No dead ends: from a seeded sample of the cells a body can stand in (the
+// start, one cell of each room, and more), holding nothing, the route finder
+// finds its way back to the start, taking the jump item first where the way
+// needs it. Split into parts that the suite runs side by side.
+class ShippedSoftlock : public ::testing::TestWithParam<int> {};
+
+constexpr int kSoftlockParts = 5;
+
+TEST_P(ShippedSoftlock, EveryCellTriedFindsTheStart)
+{
+    if (!fs::exists(kShippedMap))
+        GTEST_SKIP() << "no shipped map yet";
+    ScratchDir dir;
+    fs::create_directory_symlink(kShippedResources, "resource");
+    const auto run = runFieldcheck("softlock --sample 50 --seed 24 --shard " + std::to_string(GetParam()) + "/" +
+                                   std::to_string(kSoftlockParts));
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Part, ShippedSoftlock, ::testing::Range(1, kSoftlockParts + 1));
+
 }  // namespace

@@ -242,9 +242,11 @@ class LegSearch {
 public:
     LegSearch(GameSession& session, const Tiles& base) : s_(session), base_(base) {}
 
+    // Searches until an item it may take is taken or, with standInGoal,
+    // until the body stands in a goal cell.
     SearchOutcome run(const std::vector<Cell>& goals, const std::vector<Cell>& avoid,
                       const std::function<bool(std::int32_t)>& mayTake, long budget,
-                      const Grain& grain = kCoarse)
+                      const Grain& grain = kCoarse, bool standInGoal = false)
     {
         const Estimate estimate(s_.field(), goals, s_.data().extraJumps, avoid);
         SearchOutcome out;
@@ -325,6 +327,13 @@ public:
                 }
                 if (p.state == Dead)
                     continue;
+                if (standInGoal && p.onGround())
+                    for (const Cell& g : goals)
+                        if (p.tileX() == g.x && p.tileY() == g.y) {
+                            out.found = true;
+                            collectFrames(nodes, at, action, used, out.frames);
+                            return out;
+                        }
                 const GameSnapshot child = s_.save();
                 if (!seen.insert(stateKey(child, grain)).second)
                     continue;
@@ -872,6 +881,69 @@ RouteResult findBestRoute(const std::string& mapFile, const RouteOptions& option
             break;
     }
     return best;
+}
+
+std::vector<StandCell> standableCells(const Field& field)
+{
+    std::vector<StandCell> cells;
+    for (int y = 1; y + 1 < kFieldSize; ++y)
+        for (int x = 1; x + 1 < kFieldSize; ++x) {
+            const std::int32_t here = field.getTile(x, y);
+            if (field.isSolid(x, y) || (here >= kItemCodeFirst && here <= kItemCodeLast))
+                continue;
+            if (field.isFloor(x, y + 1) && field.getTile(x, y + 1) != Spike)
+                cells.push_back({x, y});
+        }
+    return cells;
+}
+
+bool reachesCell(GameSession& session, const GameSnapshot& fresh, StandCell from, StandCell to, long budget)
+{
+    session.restore(fresh);
+    PlayerMotion& m = session.player().motion();
+    m.position = Vec2D(float(from.x * kCellSize), float(from.y * kCellSize));
+    m.velocity = Vec2D(0.0f, 0.0f);
+    m.state = Playing;
+    m.stateTimer = 0;
+    m.airJumps = 0;
+    const GameSnapshot placed = session.save();
+    const Tiles base = session.field().tiles;
+    auto back = [&] {
+        session.restore(fresh);
+        session.field().tiles = base;
+    };
+    auto none = [](std::int32_t) { return false; };
+    LegSearch search(session, base);
+    if (search.run({{to.x, to.y}}, {}, none, budget, kCoarse, true).found) {
+        back();
+        return true;
+    }
+    // Where the way back needs the jump item: take it, then go to the start.
+    Cell jumpItem{-1, -1};
+    for (int y = 0; y < kFieldSize; ++y)
+        for (int x = 0; x < kFieldSize; ++x)
+            if (base[std::size_t(y) * kFieldSize + std::size_t(x)] == JumpItem)
+                jumpItem = {x, y};
+    session.restore(placed);
+    const SearchOutcome toItem =
+        jumpItem.x < 0 ? SearchOutcome{}
+                       : search.run({jumpItem}, {}, [](std::int32_t code) { return code == JumpItem; }, budget);
+    bool found = false;
+    if (toItem.found) {
+        session.restore(placed);
+        for (const Keys k : toItem.frames)
+            session.frame(k);
+        Player& p = session.player();
+        while (p.state == ItemGet && p.stateTimer < kMessageLock)
+            session.frame(0);
+        session.frame(KeyJump);
+        session.frame(0);
+        const Tiles taken = session.field().tiles;
+        LegSearch after(session, taken);
+        found = p.state == Playing && after.run({{to.x, to.y}}, {}, none, budget, kCoarse, true).found;
+    }
+    back();
+    return found;
 }
 
 Trace traceRoute(GameSession& session, const std::vector<Keys>& frames)
