@@ -533,6 +533,7 @@ void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& 
 {
     constexpr int kMostShift = 6;
     constexpr int kMostReplans = 4;  // for each press
+    constexpr int kLandingGap = 3;   // frames between a landing and the next press
     const int wanted = (kPressWindowNeeded - 1) / 2 + 1;  // a frame to spare
     int hits = -1;
     if (!legTakes(session, start, base, frames, mayTake, hits))
@@ -545,6 +546,34 @@ void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& 
     for (int k = 0; k < int(frames.size()); ++k) {
         if (!isPress(frames, k))
             continue;
+        // A press right after the landing before it would, if that jump came
+        // a frame later, come in mid-air: a second jump. Give it a few frames.
+        {
+            const int from = std::max(0, k - 1 - kPressReach * 8);
+            int previous = -1;
+            for (int j = k - 1; j >= from && previous < 0; --j)
+                if (isPress(frames, j))
+                    previous = j;
+            if (previous >= 0) {
+                session.restore(start);
+                session.field().tiles = base;
+                const int probeFrom = std::max(0, previous - kPressReach);
+                for (int t = 0; t < probeFrom; ++t)
+                    session.frame(frames[std::size_t(t)]);
+                PressProbe probe(session, frames, probeFrom, previous);
+                const int gap = probe.isJumpPress() ? k - probe.landingFrame() : kPressReach;
+                if (gap >= 0 && gap <= kLandingGap) {
+                    std::vector<Keys> moved = frames;
+                    moved.insert(moved.begin() + k, std::size_t(kLandingGap + 1 - gap),
+                                 Keys(frames[std::size_t(k)] & ~KeyJump));
+                    int legHits = hits;
+                    if (legTakes(session, start, base, moved, mayTake, legHits)) {
+                        frames = std::move(moved);
+                        k += kLandingGap + 1 - gap;
+                    }
+                }
+            }
+        }
         const PressWindow here = legPressWindow(session, start, base, frames, k);
         if (here.early < 0 || room(here) >= wanted)
             continue;
