@@ -7,7 +7,8 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/quiet.sh"
-"$top/scripts/deps.sh" test
+# The browser step's packages too: one install, or one line to run as root.
+"$top/scripts/deps.sh" test web
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_WERROR=ON >/dev/null
 quiet_build test.sh "$top/build"
 quiet_ctest test.sh "$top/build" -j "$(nproc)"

@@ -56,14 +56,24 @@ constexpr std::uint8_t kMostLatched = 3;
 struct Latch {
     std::uint8_t presses = 0;
     bool down = false;
+    std::uint32_t upAt = 0;  // the sampling after which its last release came
 };
+// Counts the samplings, so that a latch can tell whether its release came
+// after the latest one without touching every latch at each sampling.
+std::uint32_t samplings = 1;
 Latch keyLatch[KEY_COUNT];
 std::vector<Latch> buttonLatch;
 bool anyLatched = false;
 
-void latch(Latch& entry, bool down)
+// `shown` is whether the latest sampling read the key down. Some platforms
+// (the browser) set the key state before the press's event is drained: the
+// sampling then has shown that press already, and it is not latched again.
+void latch(Latch& entry, bool down, bool shown)
 {
-    if (down && !entry.down && entry.presses < kMostLatched) {
+    const bool alreadyShown = shown && entry.upAt != samplings;
+    if (!down)
+        entry.upAt = samplings;
+    if (down && !entry.down && !alreadyShown && entry.presses < kMostLatched) {
         ++entry.presses;
         anyLatched = true;
     }
@@ -213,16 +223,17 @@ void noteInputEvent(const SDL_Event& event)
     bool down = false;
     const int code = yarn_platform::keyOfEvent(event, down);
     if (inRange(code, KEY_COUNT))
-        latch(keyLatch[code], down);
+        latch(keyLatch[code], down, keyNow[code]);
     const int button = yarn_platform::padButtonOfEvent(event, sdlInput.joystick, down);
     if (inRange(button, buttonCount))
-        latch(buttonLatch[std::size_t(button)], down);
+        latch(buttonLatch[std::size_t(button)], down, buttonNow[button]);
 }
 
 void sampleInput()
 {
     const bool latched = anyLatched;
     anyLatched = false;
+    ++samplings;
     for (int code = 0; code < KEY_COUNT; ++code) {
         keyBefore[code] = keyNow[code];
         keyNow[code] = source->keyDown(code);

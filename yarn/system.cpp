@@ -1,6 +1,7 @@
 // Start-up, shutdown, the log, the flip and the frame pacing with its hot keys.
 #include "yarn/bmp_header.h"
 #include "yarn/internal.h"
+#include "yarn/library_chatter.h"
 #include "yarn/platform.h"
 #include "yarn/regular_file.h"
 #include "yarn/yarn.h"
@@ -181,7 +182,8 @@ void Yarn_init(const YarnStart& start)
     yarn_platform::keepPixelsSharp();
     yarn_platform::preferGameControllers();
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+    if (yarn_detail::withoutLibraryChatter(
+            [] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK); }) < 0)
         throw YarnFailure("Yarn_init: Couldn't initialize SDL: " + yarn_platform::whyNoStart());
     yarn_platform::refuseInvisibleDisplay();
     yarn_platform::reportLostDisplay();
@@ -199,7 +201,7 @@ void Yarn_init(const YarnStart& start)
 
     yarn_platform::keepPictureThroughModeChanges(screen);
 
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0)
+    if (yarn_detail::withoutLibraryChatter([] { return Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024); }) < 0)
         throw YarnFailure(std::string("Yarn_init: ") + SDL_GetError());
     audioOpen = true;
 

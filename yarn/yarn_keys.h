@@ -1,5 +1,5 @@
 // Key codes by name. A key code is the SDL 1.2 key symbol and indexes the
-// media layer's key tables (Yarn_keyHeld, Yarn_keyPushed, YarnManualInput).
+// media layer's key tables (Yarn_keyDown, Yarn_keyPushed, YarnManualInput).
 // The game, its tools and its tests name keys only through this header.
 #pragma once
 

@@ -1,6 +1,7 @@
-// Where each picture lies in the three sheets, and where the game puts what
-// it writes over them. artgen draws the sheets to this layout, the game copies
-// from it, and the sheet test checks every region of it in the shipped files.
+// Where each picture lies in the three sheets, where the game puts what it
+// writes over them, and where on the window the scenes put the regions.
+// artgen draws the sheets to this layout, the game copies from it, and the
+// sheet test checks every region of it in the shipped files.
 #pragma once
 
 #include "dir_ovir/flow/game_config.h"
@@ -87,6 +88,39 @@ constexpr YarnPictureSize kLargestPicture{msg_sheet::kWidth, msg_sheet::kHeight}
 static_assert(field_sheet::kWidth <= msg_sheet::kWidth && field_sheet::kHeight <= msg_sheet::kHeight &&
                   tuk_sheet::kWidth <= msg_sheet::kWidth && tuk_sheet::kHeight <= msg_sheet::kHeight,
               "the message sheet is the largest sheet");
+
+// ---- Where the scenes put the regions on the window -------------------------
+
+namespace screen_layout {
+// The title scene: the title, and the press line that trembles around its place.
+constexpr SheetPoint kTitleAt{32, 32};
+constexpr SheetPoint kPressLineAt{32, 160};
+// The story strips of the opening and the ending rise at this column.
+constexpr int kStripX = 32;
+// The ending's result panel.
+constexpr SheetPoint kResultPanelAt{32, 40};
+// Play: the hearts from the top-left corner, one cell apart; the key items'
+// markers in a row that ends at the top-right corner, in code order.
+constexpr SheetPoint heartAt(int heart)
+{
+    return {tuk_sheet::kCell * heart, 0};
+}
+constexpr SheetPoint keyMarkerAt(int code)
+{
+    return {kWindowWidth - tuk_sheet::kMarkerOpen.w * (HiddenItem - code), 0};
+}
+static_assert(tuk_sheet::kMarkerOpen.w == tuk_sheet::kMarkerTaken.w, "the markers share one width");
+// Play: the ready and death banners.
+constexpr SheetPoint kBannerAt{32, 64};
+// Play: the item message drops in from above; at rest its frame's top is at
+// kItemFrameRestY. The frame is a black square with a white inside, the item's
+// tile in its middle, and the message panel below it.
+constexpr int kItemFrameRestY = 48;
+constexpr SheetRect kItemFrame{144, 0, 32, 32};  // y from the frame's top
+constexpr int kItemFrameBorder = 2;
+constexpr SheetPoint kItemTileInFrame{(kItemFrame.w - kCellSize) / 2, (kItemFrame.h - kCellSize) / 2};
+constexpr SheetPoint kItemPanelBelowFrame{32, kItemFrame.h + 16};
+}  // namespace screen_layout
 
 // A strip that rises from the bottom of the window has passed once it has
 // risen by the window height plus its own height.

@@ -36,7 +36,7 @@ void Player::move()
     case ItemGet:
         waitItemMessage();
         if (playerData.hasAllKeyItems() && state != ItemGet)
-            game.setNext(4);
+            game.setNext(SceneEnding);
         break;
     case Damaged:
         handleInput();
@@ -48,7 +48,7 @@ void Player::move()
         updateBody();
         Yarn_stopBgm(0);
         if (jumpPushed())
-            game.setNext(1);
+            game.setNext(SceneTitle);
         break;
     default:
         break;
@@ -78,7 +78,7 @@ void Player::updateBody()
 
     velocity.y = static_cast<float>(velocity.y + kGravity);
     position.add(velocity);
-    // Limited after the move: a free fall moves 4.0 + 0.2 pixels per frame.
+    // Limited after the move, not before it (kFallSpeedLimit).
     if (velocity.y > kFallSpeedLimit)
         velocity.y = kFallSpeedLimit;
 

@@ -1,10 +1,13 @@
 // How the body finds out what lies around it and is put back out of solid
 // cells: a fixed set of probes on the four cells it can overlap, with pixel
-// margins, then a snap to the cell grid. Moves are small (at most 4.2 pixels
-// a frame), so the body never crosses a whole cell in one frame.
+// margins, then a snap to the cell grid. Moves are small (a free fall is the
+// fastest), so the body never crosses a whole cell in one frame.
 #include "dir_ovir/flow/buttons.h"
 #include "dir_ovir/player/player.h"
+#include "dir_ovir/player/player_tuning.h"
 #include "dir_ovir/world/field.h"
+
+static_assert(tuning::kFallSpeedLimit + tuning::kGravity < kCellSize, "a free fall crosses less than a cell a frame");
 
 namespace {
 // A floor carries the body only when the body overlaps it by more than this.

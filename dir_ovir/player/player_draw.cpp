@@ -9,10 +9,12 @@
 #include "yarn/yarn.h"
 
 using namespace tuning;
+using namespace screen_layout;
 
 namespace {
 constexpr int kAnimationStep = 6;  // frames per walking or dying picture
 constexpr int kBlinkPeriod = 10;   // five frames shown, five hidden
+constexpr int kHearts = kFullLife / kHeartLife;
 }  // namespace
 
 void Player::draw()
@@ -31,28 +33,32 @@ void Player::draw()
 
     // With less than two whole hearts left the whole row blinks.
     if (!(life < 2 * kHeartLife && frameCount % kBlinkPeriod < kBlinkPeriod / 2)) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kHearts; ++i) {
             const bool full = life >= kHeartLife * (i + 1);
-            drawSheetRect("tuk", full ? tuk_sheet::kFullHeart : tuk_sheet::kEmptyHeart, tuk_sheet::kCell * i, 0);
+            const SheetPoint at = heartAt(i);
+            drawSheetRect("tuk", full ? tuk_sheet::kFullHeart : tuk_sheet::kEmptyHeart, at.x, at.y);
         }
     }
 
     for (int k = KeyItemA; k < HiddenItem; ++k) {
         const SheetRect& marker = playerData.items[k] ? tuk_sheet::kMarkerTaken : tuk_sheet::kMarkerOpen;
-        drawSheetRect("tuk", marker, kWindowWidth - marker.w * (HiddenItem - k), 0);
+        const SheetPoint at = keyMarkerAt(k);
+        drawSheetRect("tuk", marker, at.x, at.y);
     }
 
     if (state == ItemGet) {
-        // The panel drops in from above and comes to rest at stateTimer 10.
+        // The message drops in from above and comes to rest at stateTimer 10.
         const int d = kMessageLockFrames - stateTimer;
-        const int u = 72 - d * d;
-        drawSheetRect("msg", msg_sheet::itemMessage(lastItem), 32, u + 24);
-        Yarn_fillRect(144, u - 24, 32, 32, 0, 0, 0);
-        Yarn_fillRect(146, u - 22, 28, 28, 255, 255, 255);
-        drawSheetRect("field", field_sheet::tile(lastItem), 152, u - 16);
+        const int top = kItemFrameRestY - d * d;
+        const SheetRect& frame = kItemFrame;
+        const int border = kItemFrameBorder;
+        drawSheetRect("msg", msg_sheet::itemMessage(lastItem), kItemPanelBelowFrame.x, top + kItemPanelBelowFrame.y);
+        fillWindowRect({frame.x, top, frame.w, frame.h}, kBlack);
+        fillWindowRect({frame.x + border, top + border, frame.w - 2 * border, frame.h - 2 * border}, kWhite);
+        drawSheetRect("field", field_sheet::tile(lastItem), frame.x + kItemTileInFrame.x, top + kItemTileInFrame.y);
     } else if (state == Ready) {
-        drawSheetRect("msg", msg_sheet::kReadyBanner, 32, 64);
+        drawSheetRect("msg", msg_sheet::kReadyBanner, kBannerAt.x, kBannerAt.y);
     } else if (state == Dead) {
-        drawSheetRect("msg", msg_sheet::kDeathBanner, 32, 64);
+        drawSheetRect("msg", msg_sheet::kDeathBanner, kBannerAt.x, kBannerAt.y);
     }
 }

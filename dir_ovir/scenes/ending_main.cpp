@@ -4,17 +4,20 @@
 #include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
+#include "dir_ovir/scenes/scene_rules.h"
 #include "yarn/yarn.h"
 
 #include <string>
 
+using namespace scene_rules;
+using screen_layout::kStripX;
+
 namespace {
-constexpr int kFastForward = 5;
-constexpr int kPressAfter = 5;
+// The strip has passed once it has risen above this.
 constexpr int kLastRow = stripLastRow(msg_sheet::kEndingStrip);
-constexpr int kStripX = 32;
-constexpr SheetPoint kPanelAt{32, 40};
+constexpr SheetPoint kPanelAt = screen_layout::kResultPanelAt;
 constexpr int kFadeOutMs = 5000;
+constexpr int kItemsInTheWorld = kItemCodeLast - kItemCodeFirst + 1;
 }  // namespace
 
 EndingMain::EndingMain(PlayerData& data) : playerData(data)
@@ -28,7 +31,7 @@ void EndingMain::move()
     if (phase == 0) {
         if (downHeld())
             clock += kFastForward;
-        if ((jumpPushed() && clock > kPressAfter) || clock / 3 > kLastRow) {
+        if ((jumpPushed() && clock > kPressAfter) || stripRisen(clock) > kLastRow) {
             // The panel starts its own count, so the skip press cannot also
             // leave it.
             clock = 0;
@@ -43,14 +46,14 @@ void EndingMain::move()
 
 void EndingMain::draw()
 {
-    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
+    fillWindow(kWhite);
     if (phase == 0) {
-        drawSheetRect("msg", msg_sheet::kEndingStrip, kStripX, kWindowHeight - clock / 3);
+        drawSheetRect("msg", msg_sheet::kEndingStrip, kStripX, kWindowHeight - stripRisen(clock));
         return;
     }
     drawSheetRect("msg", msg_sheet::kResultPanel, kPanelAt.x, kPanelAt.y);
     const SheetPoint count = msg_sheet::kResultCountPen, time = msg_sheet::kResultTimePen;
-    Yarn_drawText(std::to_string(playerData.itemCount()) + " / 20", kPanelAt.x + count.x,
+    Yarn_drawText(std::to_string(playerData.itemCount()) + " / " + std::to_string(kItemsInTheWorld), kPanelAt.x + count.x,
                   kPanelAt.y + count.y, 255);
     Yarn_drawText(std::to_string(playerData.playSeconds), kPanelAt.x + time.x, kPanelAt.y + time.y, 255);
 }

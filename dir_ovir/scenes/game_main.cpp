@@ -1,5 +1,6 @@
 #include "dir_ovir/scenes/game_main.h"
 
+#include "dir_ovir/flow/sheet_draw.h"
 #include "yarn/yarn.h"
 
 GameMain::GameMain(PlayerData& data, std::string file)
@@ -9,7 +10,7 @@ GameMain::GameMain(PlayerData& data, std::string file)
 
 void GameMain::draw()
 {
-    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
+    fillWindow(kWhite);
     field.draw();
     player.draw();
 }

@@ -3,13 +3,14 @@
 #include "dir_ovir/flow/buttons.h"
 #include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/sheet_draw.h"
+#include "dir_ovir/scenes/scene_rules.h"
 #include "yarn/yarn.h"
 
+using namespace scene_rules;
+using screen_layout::kStripX;
+
 namespace {
-constexpr int kFastForward = 5;   // extra clock per move while down is held
-constexpr int kPressAfter = 5;
-constexpr int kStripX = 32;
-// The strip has passed once clock / 3 is above this.
+// The strip has passed once it has risen above this.
 constexpr int kLastRow = stripLastRow(msg_sheet::kOpeningStrip);
 }  // namespace
 
@@ -23,7 +24,7 @@ void OpeningMain::move()
     ++clock;
     if (downHeld())
         clock += kFastForward;
-    if ((jumpPushed() && clock > kPressAfter) || clock / 3 > kLastRow) {
+    if ((jumpPushed() && clock > kPressAfter) || stripRisen(clock) > kLastRow) {
         setNext(ScenePlay);
         Yarn_stopBgm(0);
     }
@@ -31,6 +32,6 @@ void OpeningMain::move()
 
 void OpeningMain::draw()
 {
-    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
-    drawSheetRect("msg", msg_sheet::kOpeningStrip, kStripX, kWindowHeight - clock / 3);
+    fillWindow(kWhite);
+    drawSheetRect("msg", msg_sheet::kOpeningStrip, kStripX, kWindowHeight - stripRisen(clock));
 }

@@ -2,14 +2,17 @@
 
 #include "dir_ovir/flow/buttons.h"
 #include "dir_ovir/flow/game_config.h"
-#include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/flow/random.h"
+#include "dir_ovir/flow/sheet_draw.h"
+#include "dir_ovir/scenes/scene_rules.h"
 #include "yarn/yarn.h"
 
 namespace {
-constexpr int kShakeEvery = 5;    // frames between new offsets
-constexpr int kPressAfter = 5;    // a press counts once clock is above this
+constexpr int kShakeEvery = 5;  // frames between new offsets
 }  // namespace
+
+using scene_rules::kPressAfter;
+using namespace screen_layout;
 
 TitleMain::TitleMain()
 {
@@ -31,7 +34,7 @@ void TitleMain::move()
 
 void TitleMain::draw()
 {
-    Yarn_fillRect(0, 0, kWindowWidth, kWindowHeight, 255, 255, 255);
-    drawSheetRect("msg", msg_sheet::kTitle, 32, 32);
-    drawSheetRect("msg", msg_sheet::kPressLine, 32 + shakeX, 160 + shakeY);
+    fillWindow(kWhite);
+    drawSheetRect("msg", msg_sheet::kTitle, kTitleAt.x, kTitleAt.y);
+    drawSheetRect("msg", msg_sheet::kPressLine, kPressLineAt.x + shakeX, kPressLineAt.y + shakeY);
 }

@@ -10,8 +10,8 @@ probe=$build/bench/quorvix-frame-probe
 [ -x "$probe" ] || { echo "no $probe: build the bench folder first (libbenchmark-dev)" >&2; exit 2; }
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
 frames=20
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$top/scripts/perf/common.sh"
+perf_work
 
 count() {  # mode kind -> instructions per frame
   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/$1.$2.out" \

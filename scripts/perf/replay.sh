@@ -9,17 +9,12 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 runs=${2:-3}
 tool=$build/quorvix-replay
-[ -x "$tool" ] || { echo "no $tool: build the project first" >&2; exit 2; }
+. "$top/scripts/perf/common.sh"
+perf_need "$tool"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/run"
-ln -s "$top/resource" "$work/run/resource"
+perf_work
 cd "$work/run"
-
-# Walking and jumping right, then left, 500 frames, over and over.
-awk 'BEGIN { for (i = 0; i < 1000; ++i)
-  printf "R*100\nRz*12\nR*60\nRz*12\nR*66\nL*100\nLz*12\nL*60\nLz*12\nL*66\n" }' >"$work/walk.rec"
+perf_walk_recording "$work/walk.rec"
 
 python3 - "$tool" "$work/walk.rec" "$runs" <<'PY'
 import os, subprocess, sys, time

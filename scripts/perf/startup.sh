@@ -11,17 +11,12 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 runs=${2:-9}
 stamps_lib=$build/bench/start_stamps.so
-for f in "$build/quorvix" "$build/bench/quorvix-bare-loop" "$build/bench/quorvix-bare-loop-mixer" \
-  "$build/bench/quorvix-frame-probe" "$stamps_lib"; do
-  [ -e "$f" ] || { echo "missing $f: build the project with the bench folder first" >&2; exit 2; }
-done
+. "$top/scripts/perf/common.sh"
+perf_need "$build/quorvix" "$build/bench/quorvix-bare-loop" "$build/bench/quorvix-bare-loop-mixer" \
+  "$build/bench/quorvix-frame-probe" "$stamps_lib"
 . "$top/tests/lib/xvfb.sh"
-work=$(mktemp -d)
+perf_work xvfb_stop
 xvfb_start
-trap 'xvfb_stop; rm -rf "$work"' EXIT
-# A folder of its own (run.log lands there), reading the tree's resource/.
-mkdir "$work/run"
-ln -s "$top/resource" "$work/run/resource"
 cd "$work/run"
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER

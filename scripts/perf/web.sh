@@ -19,15 +19,12 @@ runs=${4:-3}
 for f in "$build/quorvix-replay" "$web/quorvix-replay.js" "$web/quorvix.wasm" "$web/quorvix.data"; do
   [ -e "$f" ] || { echo "missing $f: build both first (cmake --build build; scripts/web.sh build)" >&2; exit 2; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/run"
-ln -s "$top/resource" "$work/run/resource"
+. "$top/scripts/perf/common.sh"
+perf_work
 
 echo "== the replay tool: native against wasm under node (frames per second, fastest of $runs)"
-# Walking and jumping right, then left, 500 frames, over and over (as scripts/perf/replay.sh).
-awk 'BEGIN { for (i = 0; i < 1000; ++i)
-  printf "R*100\nRz*12\nR*60\nRz*12\nR*66\nL*100\nLz*12\nL*60\nLz*12\nL*66\n" }' >"$work/walk.rec"
+# The recording of scripts/perf/replay.sh.
+perf_walk_recording "$work/walk.rec"
 (cd "$work/run" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy python3 - "$build/quorvix-replay" \
   "$web/quorvix-replay.js" "$work/walk.rec" "$runs" <<'PY'
 import subprocess, sys, time

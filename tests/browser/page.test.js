@@ -158,6 +158,10 @@ test('F9 puts the canvas in full screen and back; F10 hides and shows the cursor
   ];
   for (const [i, [key, ...expected]] of steps.entries()) {
     await pressKey(page, key);
+    // The pointer over the canvas, where a player sees the cursor: the game
+    // sets the canvas's cursor while the pointer is over it. (Chromium 150
+    // puts the pointer at 0,0 on entering full screen, off the canvas after.)
+    await page.mouse.move(400, 300);
     await page.waitForFunction((want) => {
       const canvas = document.getElementById('canvas');
       return (document.fullscreenElement === canvas) === want[0] && canvas.getBoundingClientRect().width === want[1]

@@ -34,7 +34,7 @@ const char* const kPit =
 // Right held from the first frame, jump pressed at frame `press` (-1: never).
 std::vector<Keys> walkRight(int press, int frames = 400)
 {
-    std::vector<Keys> keys(std::size_t(frames), Keys(fieldcheck::KeyRight));
+    std::vector<Keys> keys(static_cast<std::size_t>(frames), static_cast<Keys>(fieldcheck::KeyRight));
     if (press >= 0)
         keys[std::size_t(press)] |= fieldcheck::KeyJump;
     return keys;

@@ -6,6 +6,9 @@ build=$1 source=$2
 stage=$(mktemp -d)
 PLAY_SCRATCH=$stage
 trap 'rm -rf "$stage"' EXIT
+# Two folders the system had before, as Debian has /usr/local/games and
+# /usr/local/share/man: the removal must leave them.
+mkdir -p "$stage/usr/games" "$stage/usr/share/man"
 cmake --install "$build" --prefix "$stage/usr" >/dev/null
 for f in usr/games/quorvix usr/lib/games/quorvix/quorvix usr/share/games/quorvix/resource/dat/field.dat \
          usr/share/applications/org.quorvix.Quorvix.desktop usr/share/metainfo/org.quorvix.Quorvix.metainfo.xml \
@@ -20,16 +23,14 @@ chmod -R a+rX "$stage"
 chmod 755 "$stage"
 play_installed "$stage/usr/games/quorvix" "$stage/usr"
 
-# Removal as the README gives it: every file in the install manifest, then
-# the game's own folders once empty. Nothing of the game may be left.
+# Removal as the README gives it, word for word but for sudo and the build
+# folder: every file, then every folder the install made. Only the folders
+# that were there before are left.
 manifest="$build/install_manifest.txt"
 grep -q "^$stage/usr/lib/games/quorvix/quorvix\$" "$manifest" || fail "the manifest is not this install's"
-xargs -d '\n' rm -f <"$manifest"
-find "$stage/usr/lib/games/quorvix" "$stage/usr/share/games/quorvix" "$stage/usr/share/doc/quorvix" \
-  -depth -type d -empty -delete
-left=$(find "$stage" ! -type d)
-[ -z "$left" ] || fail "left after removal: $left"
-for folder in usr/lib/games/quorvix usr/share/games/quorvix usr/share/doc/quorvix; do
-  [ ! -e "$stage/$folder" ] || fail "left after removal: $folder"
-done
+removal=$(sed -n '/^\*\*Removing\.\*\*/,/^## /s/^    sudo \(xargs .*\)$/\1/p' "$source/README.md")
+[ "$(printf "%s\n" "$removal" | wc -l)" -eq 2 ] || fail "the README's removal is not two xargs lines: $removal"
+printf "%s\n" "$removal" | sed "s|build-game/|$build/|g" | sh -e || fail "the README's removal failed"
+left=$(cd "$stage" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./usr ./usr/games ./usr/share ./usr/share/man " ] || fail "left after removal: $left"
 echo "installed launcher: window, screenshot, quit, removal: ok"

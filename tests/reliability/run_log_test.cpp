@@ -174,10 +174,12 @@ TEST(RunLog, GameStartedWithHangUpIgnoredPlaysOnAfterIt)
     run.stopOnceStarted = true;
     run.stopSignal = SIGHUP;
     run.hangUpIgnored = true;
-    run.timeoutSeconds = 3;  // it must still be running then, and is killed
+    // Counted from the SIGHUP: it must still be running 3 s later, and is killed.
+    run.timeoutAfterStopSeconds = 3;
     const ProgramResult result = runProgram(run);
 
     ASSERT_FALSE(reliability::hasSanitizerReport(result.err)) << result.err;
+    EXPECT_TRUE(result.stopSent) << "the game never finished starting: " << result.howItEnded();
     EXPECT_TRUE(result.timedOut) << "the game stopped on SIGHUP: " << result.howItEnded();
     EXPECT_EQ(readBytes((folder / "run.log").string()), "");
 }

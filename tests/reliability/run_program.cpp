@@ -63,7 +63,7 @@ ProgramResult runOnce(const ProgramRun& run, std::chrono::milliseconds stopDelay
         return result;
     }
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(long(run.timeoutSeconds * 1000));
+    auto deadline = Clock::now() + std::chrono::milliseconds(long(run.timeoutSeconds * 1000));
     bool stopSent = false;
     int status = 0;
     struct rusage usage {};
@@ -83,10 +83,13 @@ ProgramResult runOnce(const ProgramRun& run, std::chrono::milliseconds stopDelay
             std::this_thread::sleep_for(stopDelay);
             kill(pid, run.stopSignal);
             stopSent = true;
+            if (run.timeoutAfterStopSeconds > 0)
+                deadline = Clock::now() + std::chrono::milliseconds(long(run.timeoutAfterStopSeconds * 1000));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    result.stopSent = stopSent;
     result.peakKiB = usage.ru_maxrss;
     if (!result.timedOut) {
         if (WIFEXITED(status))

@@ -15,6 +15,10 @@ struct ProgramRun {
     std::string folder;             // working folder; stdout.txt and stderr.txt go next to it
     std::vector<std::pair<std::string, std::string>> env;  // set on top of ours
     double timeoutSeconds = 30;
+    // Above 0 with stopOnceStarted: once the game has started and been sent
+    // its stop, it gets this long from then on (in place of what is left of
+    // timeoutSeconds), so a slow start-up cannot use up the time under test.
+    double timeoutAfterStopSeconds = 0;
     // Stop a game that started normally: once its run.log has been emptied
     // (the caller leaves text in it first), it is sent SIGTERM, which SDL turns
     // into the window's close request, so the game ends with its quit line.
@@ -31,6 +35,7 @@ struct ProgramResult {
     int exitStatus = -1;  // -1 when it did not exit normally
     int signal = 0;       // the signal that ended it, 0 if none
     bool timedOut = false;
+    bool stopSent = false;  // stopOnceStarted: the game started and was sent the stop
     double seconds = 0;         // from the start to the end of the program
     long peakKiB = 0;           // its peak resident memory (getrusage's ru_maxrss)
     std::string out;

@@ -3,11 +3,11 @@
 #include "dir_ovir/flow/resources.h"
 #include "dir_ovir/flow/sheet_layout.h"
 #include "dir_ovir/flow/start.h"
+#include "tools/soundgen/ogg_file.h"
 #include "tools/soundgen/wav_file.h"
 #include "yarn/yarn.h"
 
 #include <SDL.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -144,57 +144,14 @@ void writeWav(const std::string& path, int milliseconds)
 void writeOgg(const std::string& path, int milliseconds)
 {
     const int rate = 22050;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, 1, rate, 0.1f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    std::string out;
-    ogg_page page;
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    while (ogg_stream_flush(&stream, &page)) {
-        out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-        out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-    }
     const int samples = rate * milliseconds / 1000;
-    float** buffer = vorbis_analysis_buffer(&dsp, samples);
+    std::vector<float> mono;
     for (int i = 0; i < samples; ++i)
-        buffer[0][i] = (i / 25) % 2 ? 0.1f : -0.1f;
-    vorbis_analysis_wrote(&dsp, samples);
-    vorbis_analysis_wrote(&dsp, 0);
-    ogg_packet packet;
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page)) {
-                out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-                out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-            }
-        }
-    }
-    while (ogg_stream_flush(&stream, &page)) {
-        out.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-        out.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    writeFile(path, out);
+        mono.push_back((i / 25) % 2 ? 0.1f : -0.1f);
+    const std::string bytes = ogg_file::vorbis(mono, 1, rate, 0.1f, 1, "");
+    if (bytes.empty())
+        throw std::runtime_error("the Vorbis encoder refused the test music");
+    writeFile(path, bytes);
 }
 
 Rgb tileColour(int code, int frame)

@@ -19,8 +19,7 @@ xvfb_same_image "$WORK/scaled.png" "$WORK/scaled-blocks.png" ||
 written() {
   test -s "$WORK/screenshot.bmp"
 }
-press_until F12 written || fail "F12 wrote no screenshot.bmp"
-sleep 0.2
+press_until F12 written || fail "F12 wrote no screenshot.bmp"  # whole once there: renamed into place
 size=$(identify -format '%wx%h' "$WORK/screenshot.bmp")
 [ "$size" = 320x240 ] || fail "screenshot.bmp is $size, not the game's 320x240"
 xvfb_same_image "$WORK/screenshot.bmp" "$WORK/scaled-small.png" ||

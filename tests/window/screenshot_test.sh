@@ -10,8 +10,9 @@ hold_down_until strip_shown || fail "no opening strip rose into the window"
 written() {
   test -s "$WORK/screenshot.bmp"
 }
+# The game writes the picture beside it and renames it into place, so a
+# screenshot.bmp that is there is whole.
 press_until F12 written || fail "F12 wrote no screenshot.bmp"
-sleep 0.2                    # SDL writes it in one go; let the file settle
 cp "$WORK/screenshot.bmp" "$WORK/first.bmp"
 xvfb_all_white "$WORK/first.bmp" && fail "the first screenshot does not show the opening's strip"
 
@@ -22,7 +23,6 @@ replaced() {
   ! cmp -s "$WORK/screenshot.bmp" "$WORK/first.bmp"
 }
 press_until F12 replaced || fail "the second F12 did not replace screenshot.bmp"
-sleep 0.2
 xvfb_same_image "$WORK/screenshot.bmp" "$WORK/shown.png" ||
   fail "screenshot.bmp is not the frame shown ($(compare -metric AE "$WORK/screenshot.bmp" "$WORK/shown.png" null: 2>&1) pixels differ)"
 xvfb_press Escape
