@@ -29,6 +29,9 @@ constexpr double kGreed = 2.5;
 // What a spike hit counts for in the search, in frames: a route may take a
 // hit where it must, but goes round or over spikes where it can.
 constexpr int kHitCost = 300;
+// What a jump from the ground counts for, in frames: the route walks where
+// walking will do, and leaves out hops that gain nothing.
+constexpr int kGroundJumpCost = 6;
 // What a jump in mid-air counts for, in frames: a climb a single jump makes
 // is made with one, as a person would, and not with a finely timed pair.
 constexpr int kAirJumpCost = 24;
@@ -345,7 +348,8 @@ public:
                 }
                 const bool hit = child.player.life < here.player.life - used;  // healing adds 1 a frame
                 const bool airJump = action.jump && !ground;
-                int childCost = cost + used + (hit ? kHitCost : 0) + (airJump ? kAirJumpCost : 0);
+                int childCost = cost + used + (hit ? kHitCost : 0) +
+                                (action.jump ? (airJump ? kAirJumpCost : kGroundJumpCost) : 0);
                 if (action.jump && !steady(nodes, at, action)) {
                     childCost += kShakyJumpCost;
                     s_.restore(child);
