@@ -82,8 +82,8 @@ TEST(ShippedMap, RouteTimingIsMeasured)
 
 // No dead ends: from a seeded sample of the cells a body can stand in (the
 // start, one cell of each room, and more), holding nothing, the route finder
-// finds its way back to the start, taking the jump item first where the way
-// needs it. Split into parts that the suite runs side by side.
+// finds its way back to the start, taking the items on its way but never a
+// third key item. Split into parts that the suite runs side by side.
 class ShippedSoftlock : public ::testing::TestWithParam<int> {};
 
 constexpr int kSoftlockParts = 5;

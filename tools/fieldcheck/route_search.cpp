@@ -932,6 +932,9 @@ std::vector<StandCell> standableCells(const Field& field)
 
 bool reachesCell(GameSession& session, const GameSnapshot& fresh, StandCell from, StandCell to, long budget)
 {
+    // Items on the way are taken (their messages closed), but never the
+    // third key item, which would end the game.
+    constexpr int kMostItems = 24;
     session.restore(fresh);
     PlayerMotion& m = session.player().motion();
     m.position = Vec2D(float(from.x * kCellSize), float(from.y * kCellSize));
@@ -939,43 +942,37 @@ bool reachesCell(GameSession& session, const GameSnapshot& fresh, StandCell from
     m.state = Playing;
     m.stateTimer = 0;
     m.airJumps = 0;
-    const GameSnapshot placed = session.save();
-    const Tiles base = session.field().tiles;
-    auto back = [&] {
-        session.restore(fresh);
-        session.field().tiles = base;
-    };
-    auto none = [](std::int32_t) { return false; };
-    LegSearch search(session, base);
-    if (search.run({{to.x, to.y}}, {}, none, budget, kCoarse, true).found) {
-        back();
-        return true;
-    }
-    // Where the way back needs the jump item: take it, then go to the start.
-    Cell jumpItem{-1, -1};
-    for (int y = 0; y < kFieldSize; ++y)
-        for (int x = 0; x < kFieldSize; ++x)
-            if (base[std::size_t(y) * kFieldSize + std::size_t(x)] == JumpItem)
-                jumpItem = {x, y};
-    session.restore(placed);
-    const SearchOutcome toItem =
-        jumpItem.x < 0 ? SearchOutcome{}
-                       : search.run({jumpItem}, {}, [](std::int32_t code) { return code == JumpItem; }, budget);
+    const Tiles freshTiles = session.field().tiles;
+    Player& p = session.player();
     bool found = false;
-    if (toItem.found) {
-        session.restore(placed);
-        for (const Keys k : toItem.frames)
+    for (int leg = 0; leg < kMostItems && !found; ++leg) {
+        int keysHeld = 0;
+        for (const std::int32_t k : PlayerData::keyItems)
+            keysHeld += session.data().items[std::size_t(k)];
+        auto mayTake = [&](std::int32_t code) { return !(PlayerData::isKeyItem(code) && keysHeld >= 2); };
+        const GameSnapshot start = session.save();
+        const Tiles base = session.field().tiles;
+        LegSearch search(session, base);
+        const SearchOutcome o = search.run({{to.x, to.y}}, {}, mayTake, budget, kCoarse, true);
+        session.restore(start);
+        session.field().tiles = base;
+        if (!o.found)
+            break;
+        for (const Keys k : o.frames)
             session.frame(k);
-        Player& p = session.player();
+        if (p.state != ItemGet) {
+            found = true;
+            break;
+        }
         while (p.state == ItemGet && p.stateTimer < kMessageLock)
             session.frame(0);
         session.frame(KeyJump);
         session.frame(0);
-        const Tiles taken = session.field().tiles;
-        LegSearch after(session, taken);
-        found = p.state == Playing && after.run({{to.x, to.y}}, {}, none, budget, kCoarse, true).found;
+        if (p.state != Playing)
+            break;
     }
-    back();
+    session.restore(fresh);
+    session.field().tiles = freshTiles;
     return found;
 }
 

@@ -80,9 +80,10 @@ struct StandCell {
 std::vector<StandCell> standableCells(const Field& field);
 
 // Whether a body put at rest in cell `from`, holding nothing, finds its way to
-// stand in cell `to` within the search budget, going round every item; or,
-// where the way needs it, takes the jump item first and then finds the way.
-// The session is put back to `fresh`, a snapshot of its new play scene.
+// stand in cell `to` within the search budget for each stretch, taking the
+// items on its way (the jump item too, where the way needs it) but never a
+// third key item. The session is put back to `fresh`, a snapshot of its new
+// play scene.
 bool reachesCell(GameSession& session, const GameSnapshot& fresh, StandCell from, StandCell to, long budget);
 
 // A recording replayed through the real game step, as the replay tool runs it.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The full soft-lock sweep: from every cell a body can stand in, holding
-# nothing, the route finder must find its way to the start (taking the jump
-# item first where the way needs it). The suite runs a 50-cell sample; this
+# nothing, the route finder must find its way to the start (taking the items
+# on its way, but never a third key item). The suite runs a 50-cell sample; this
 # runs them all, in PARTS processes side by side:
 #   tools/fieldcheck/softlock_sweep.sh BUILD_DIR [PARTS]
 # Prints every cell with no way found and, per part, how many cells reached
