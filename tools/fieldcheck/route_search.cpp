@@ -31,7 +31,7 @@ constexpr double kGreed = 2.5;
 constexpr int kHitCost = 300;
 // What a jump from the ground counts for, in frames: the route walks where
 // walking will do, and leaves out hops that gain nothing.
-constexpr int kGroundJumpCost = 6;
+constexpr int kGroundJumpCost = 12;
 // What a jump in mid-air counts for, in frames: a climb a single jump makes
 // is made with one, as a person would, and not with a finely timed pair.
 constexpr int kAirJumpCost = 24;
