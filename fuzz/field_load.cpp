@@ -34,12 +34,13 @@ GameMain* game = nullptr;
 constexpr std::size_t kLargestMap = 128 * 130;
 
 // The grid the map rules give for these bytes; false when a line reaches past
-// the grid or the file is longer than any map (the loader refuses such files).
+// the grid, the file is longer than any map or it starts with a UTF-8
+// byte-order mark (the loader refuses such files).
 bool expectedGrid(const std::uint8_t* bytes, std::size_t size, std::array<std::int32_t, 128 * 128>& grid,
                   int& rowsReached)
 {
     grid.fill(Empty);
-    if (size > kLargestMap)
+    if (size > kLargestMap || (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF))
         return false;
     std::size_t row = 0;
     std::size_t start = 0;

@@ -3,8 +3,9 @@
 # seed corpus in fuzz/corpus/<target>/.
 #   scripts/fuzz.sh                 a short fixed run: 20000 inputs each, seed 1
 #   scripts/fuzz.sh --long SECONDS  fuzz each target for SECONDS
-# Exits non-zero when a target crashes, leaks or trips a sanitizer check; the
-# crashing input is left in build-fuzz/findings/<target>/.
+# Exits non-zero when a target crashes, leaks, trips a sanitizer check or
+# spends more than 10 s on one input (a hang); the input is left in
+# build-fuzz/findings/<target>/.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
@@ -29,8 +30,8 @@ command -v clang++ >/dev/null 2>&1 || { echo "fuzz.sh: clang++ is not installed 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_TESTS=OFF -DQUORVIX_SANITIZE=ON -DQUORVIX_FUZZ=ON \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-targets="fuzz_field_load:field_load fuzz_glyph_name:glyph_name fuzz_bmp_header:bmp_header fuzz_wav_header:wav_header fuzz_ogg_tail:ogg_tail"
-wanted="fuzz_field_load fuzz_glyph_name fuzz_bmp_header fuzz_wav_header fuzz_ogg_tail"
+targets="fuzz_field_load:field_load fuzz_glyph_name:glyph_name fuzz_bmp_header:bmp_header fuzz_wav_header:wav_header fuzz_vorbis_header:vorbis_header fuzz_ogg_tail:ogg_tail fuzz_sound_decode:sound_decode"
+wanted="fuzz_field_load fuzz_glyph_name fuzz_bmp_header fuzz_wav_header fuzz_vorbis_header fuzz_ogg_tail fuzz_sound_decode"
 if [ -f "$top/tools/replay/recording.h" ]; then
   targets="$targets fuzz_recording:recording"
   wanted="$wanted fuzz_recording"
@@ -59,7 +60,7 @@ for entry in $targets; do
     limit="-runs=20000 -seed=1"
   fi
   # shellcheck disable=SC2086
-  if (cd "$findings" && "$build/fuzz/$target" $limit -print_final_stats=1 \
+  if (cd "$findings" && "$build/fuzz/$target" $limit -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$work" "$top/fuzz/corpus/$corpus" >"$findings/log.txt" 2>&1); then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings/log.txt")
     echo "fuzz.sh: $target: ${runs:-?} inputs ($limit), no crash"

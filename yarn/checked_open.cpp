@@ -1,9 +1,12 @@
 // The media layer's files handed to SDL only after the checks of
-// regular_file.h, bmp_header.h, wav_header.h and ogg_tail.h.
+// regular_file.h, bmp_header.h, wav_header.h, vorbis_header.h and ogg_tail.h,
+// through the descriptor that was checked: a file swapped in after the checks
+// is never the one decoded.
 #include "yarn/bmp_header.h"
 #include "yarn/internal.h"
 #include "yarn/ogg_tail.h"
 #include "yarn/regular_file.h"
+#include "yarn/vorbis_header.h"
 #include "yarn/wav_header.h"
 
 #include <cstdio>
@@ -82,19 +85,31 @@ CheckedFile openSound(const std::string& path)
     return result;
 }
 
-std::string refuseMusic(const std::string& path)
+CheckedFile openMusic(const std::string& path)
 {
-    const OpenedFile file = openRegularForReading(path);
-    if (file.fd < 0)
-        return file.error != 0 ? "" : path + ": " + file.failure;
+    CheckedFile result;
+    result.path = path;
+    OpenedFile file = openRegularForReading(path);
+    if (file.fd < 0) {
+        result.failure = file.error != 0 ? couldNotOpen(path) : path + ": " + file.failure;
+        return result;
+    }
     const int fd = file.fd;
-    const std::string refusal = checkOggTail(
-        [fd](std::uint64_t offset, unsigned char* buffer, std::size_t size) {
-            return readAt(fd, offset, buffer, size);
-        },
-        file.size);
-    close(fd);
-    return refusal.empty() ? "" : path + ": " + refusal;
+    const ReadAt read = [fd](std::uint64_t offset, unsigned char* buffer, std::size_t size) {
+        return readAt(fd, offset, buffer, size);
+    };
+    // The headers first: they refuse what is no Ogg stream, or too long to
+    // look through, before the tail is read.
+    std::string refusal = checkVorbisHeaders(read, file.size);
+    if (refusal.empty())
+        refusal = checkOggTail(read, file.size);
+    if (!refusal.empty()) {
+        close(fd);
+        result.failure = path + ": " + refusal;
+        return result;
+    }
+    result.in = handOver(file, result);
+    return result;
 }
 
 }  // namespace yarn_detail

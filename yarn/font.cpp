@@ -7,7 +7,6 @@
 
 #include <dirent.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,33 +16,56 @@ namespace {
 
 constexpr const char* kFontFolder = "resource/font";
 constexpr int kSpaceAdvance = 9;
+// Yarn_drawText draws bytes 0..127 only: no other code is ever loaded.
+constexpr int kDrawableCodes = 128;
 
-// Glyphs are never freed. Only codes 0..127 are ever drawn; the table keeps
-// them at hand without a map look-up per character.
-std::map<int, SDL_Surface*> fontStore;
-SDL_Surface* drawable[128] = {};
+// The glyphs of the latest start-up, at hand without a look-up. Glyphs are
+// never freed (SDL may have gone since); a new start-up, which only tests
+// make, loads the folder afresh.
+SDL_Surface* drawable[kDrawableCodes] = {};
+int glyphCount = 0;
 
-std::vector<std::string> listFolder(const char* folder)
+// Of several files for one code, the one named plainly ("48.bmp") wins, then
+// the first name in byte order, whatever order the folder lists them in.
+bool preferred(const std::string& name, const std::string& over, int code)
 {
-    std::vector<std::string> names;
+    const std::string plain = std::to_string(code) + ".bmp";
+    if (over.empty() || name == plain)
+        return true;
+    return over != plain && name < over;
+}
+
+// The file to load for each drawable code, "" for none. The folder is read
+// one entry at a time: thousands of other files cost a name each, no more.
+std::vector<std::string> chooseGlyphFiles(const char* folder)
+{
+    std::vector<std::string> chosen(kDrawableCodes);
     DIR* dir = opendir(folder);
     if (!dir)
-        return names;  // a missing or unreadable folder is an empty font
+        return chosen;  // a missing or unreadable folder is an empty font
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
+        if (!yarn_detail::isGlyphFile(name))
+            continue;
+        const int code = yarn_detail::glyphCode(name);
+        if (code >= 0 && code < kDrawableCodes && preferred(name, chosen[std::size_t(code)], code))
+            chosen[std::size_t(code)] = name;
     }
     closedir(dir);
-    return names;
+    return chosen;
 }
 
 }  // namespace
 
 void loadFont()
 {
-    for (const std::string& name : listFolder(kFontFolder)) {
-        if (!yarn_detail::isGlyphFile(name))
+    for (SDL_Surface*& glyph : drawable)
+        glyph = nullptr;
+    glyphCount = 0;
+    const std::vector<std::string> chosen = chooseGlyphFiles(kFontFolder);
+    for (int code = 0; code < kDrawableCodes; ++code) {
+        const std::string& name = chosen[std::size_t(code)];
+        if (name.empty())
             continue;
         const std::string path = std::string(kFontFolder) + "/" + name;
         const yarn_detail::CheckedFile checked = yarn_detail::openPicture(
@@ -52,12 +74,10 @@ void loadFont()
             throw YarnFailure("loadFont: " + checked.failure);
         SDL_Surface* glyph = SDL_LoadBMP_RW(checked.in, 1);
         if (!glyph)
-            throw YarnFailure(std::string("loadFont: ") + SDL_GetError());
+            throw YarnFailure("loadFont: " + path + ": " + SDL_GetError());
         yarn_platform::setColourKey(glyph, SDL_MapRGB(glyph->format, 0, 255, 0));
-        const int code = yarn_detail::glyphCode(name);
-        fontStore[code] = glyph;  // a later file with the same number wins
-        if (code >= 0 && code < 128)
-            drawable[code] = glyph;
+        drawable[code] = glyph;
+        ++glyphCount;
     }
 }
 
@@ -84,10 +104,10 @@ void Yarn_drawText(std::string_view text, int x, int y, int alpha)
 
 int Yarn_glyphCount()
 {
-    return static_cast<int>(fontStore.size());
+    return glyphCount;
 }
 
 bool Yarn_hasGlyph(int code)
 {
-    return fontStore.count(code) != 0;
+    return code >= 0 && code < kDrawableCodes && drawable[code] != nullptr;
 }

@@ -63,7 +63,7 @@ void Yarn_loadBMP(std::string_view key, std::string_view file, int red, int gree
         throw YarnFailure("Yarn_loadBMP: " + checked.failure);
     SDL_Surface* picture = SDL_LoadBMP_RW(checked.in, 1);
     if (!picture)
-        throw YarnFailure(std::string("Yarn_loadBMP: ") + SDL_GetError());
+        throw YarnFailure("Yarn_loadBMP: " + checked.path + ": " + SDL_GetError());
 
     if (red == -1) {
         Uint8 r, g, b;

@@ -55,15 +55,15 @@ struct CheckedFile {
     SDL_RWops* in = nullptr;  // for the decoder, which closes it; null when refused
     std::string path;
     // Why it was refused: SDL's "Couldn't open PATH" for a file that cannot be
-    // opened; for a picture "PATH: reason", for a sound the reason alone.
+    // opened; for a picture or music "PATH: reason", for an effect the reason
+    // alone.
     std::string failure;
 };
 // A regular file whose BMP header fits within largest.
 CheckedFile openPicture(const std::string& path, PictureSize largest);
 // A regular file whose WAV header (if it is a WAV) is sane.
 CheckedFile openSound(const std::string& path);
-// "PATH: reason" for music that is no regular file or an Ogg stream without
-// a page at its end; empty otherwise, also for a file that cannot be opened
-// (the mixer says why).
-std::string refuseMusic(const std::string& path);
+// A regular file that is an Ogg stream with sane Vorbis headers and a page
+// near its end.
+CheckedFile openMusic(const std::string& path);
 }  // namespace yarn_detail

@@ -55,8 +55,8 @@ void Yarn_loadWAV(std::string_view key, std::string_view file)
         throw YarnFailure("Yarn_loadWAV: Has exist key: " + std::string(key));
     const std::string path(file);
     // The mixer converts an effect to the device's format while it loads it:
-    // only a regular file with a sane rate, channel count and sample size
-    // gets that far.
+    // only a regular RIFF WAVE file with a sane rate, channel count, sample
+    // size and data length gets that far, through the descriptor checked.
     const yarn_detail::CheckedFile checked = yarn_detail::openSound(path);
     if (!checked.in)
         throw YarnFailure("Yarn_loadWAV: " + checked.failure + " (" + path + ")");
@@ -82,18 +82,21 @@ void Yarn_playBgm(std::string_view file, int loops, int fadeInMs)
     if (currentBgm)
         releaseBgm();
     // A FIFO or a device in the music's place would stall the game, and so
-    // would the decoder's search for the last page of a padded file.
+    // would the decoder's search for the last page of a padded file; a header
+    // beyond the mixer's buffers would corrupt memory. The file checked is
+    // the one decoded: the mixer reads it through the same descriptor, and
+    // only as Ogg Vorbis, the one kind of music the game ships.
     const std::string path(file);
-    const std::string refused = yarn_detail::refuseMusic(path);
-    if (!refused.empty())
-        throw YarnFailure("Yarn_playBgm: " + refused);
-    currentBgm = Mix_LoadMUS(path.c_str());
+    const yarn_detail::CheckedFile checked = yarn_detail::openMusic(path);
+    if (!checked.in)
+        throw YarnFailure("Yarn_playBgm: " + checked.failure);
+    currentBgm = Mix_LoadMUSType_RW(checked.in, MUS_OGG, 1);
     if (!currentBgm)
-        throw YarnFailure(std::string("Yarn_playBgm: ") + SDL_GetError());
+        throw YarnFailure("Yarn_playBgm: " + path + ": " + SDL_GetError());
     const int started = fadeInMs <= 0 ? Mix_PlayMusic(currentBgm, loops)
                                       : Mix_FadeInMusic(currentBgm, loops, fadeInMs);
     if (started != 0)
-        throw YarnFailure(std::string("Yarn_playBgm: ") + SDL_GetError());
+        throw YarnFailure("Yarn_playBgm: " + path + ": " + SDL_GetError());
 }
 
 void Yarn_stopBgm(int fadeOutMs)

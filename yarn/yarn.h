@@ -148,8 +148,10 @@ YarnTextFile Yarn_readTextFile(std::string_view file, std::size_t largest);
 
 // ---- Bitmap font -----------------------------------------------------------
 
-// Called by Yarn_init: loads every "*.bmp" in resource/font as the glyph of the
-// character code its name starts with. A missing folder is no error.
+// Called by Yarn_init: loads the "*.bmp" files in resource/font as the glyphs
+// of the character codes their names start with, codes 0..127 only (the ones
+// Yarn_drawText draws), one file per code: "48.bmp" before any other name for
+// 48, else the first name in byte order. A missing folder is no error.
 void loadFont();
 // Draws bytes 0..127 of text from pen (x, y) with the given opacity; a space
 // advances 9 pixels, a glyph its own width, anything else nothing.

@@ -44,6 +44,11 @@ void Field::load(const std::string& file)
     // Never more than a map can hold: a huge file costs no more than a map.
     const YarnTextFile map = Yarn_readTextFile(file, kLargestMapBytes);
     const std::string& bytes = map.bytes;
+    // Some editors start a UTF-8 text with these three bytes; the map's tiles
+    // are plain bytes, and a mark taken for three tiles would make line 1 too
+    // long.
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
+        throw lineFailure(file, 1, "starts with a UTF-8 byte-order mark; save the map without it");
 
     // Lines end at each line feed; the last byte of every line (the carriage
     // return of a CR LF line) is not a tile. A file that ends with a line feed

@@ -7,6 +7,11 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,20 @@ using namespace testing_support;
 using namespace fieldcheck_test;
 
 namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
 
 struct Picture {
     int width = 0, height = 0;
@@ -97,12 +116,16 @@ TEST(FieldcheckDraw, BadInputGetsOneLineAndStatusTwo)
     ScratchDir dir;
     writeTestResources(crlf(kRoom));
     writeFile("bad.txt", "R\nRz\nQ\n");
+    ASSERT_EQ(mkfifo("fifo.txt", 0644), 0);
+    writeFile("huge.txt", "");
+    ASSERT_EQ(truncate("huge.txt", off_t(1) << 30), 0);
     const std::vector<std::pair<std::string, std::string>> runs = {
         {"draw", "fieldcheck draw: --out PNG is needed"},
         {"draw --out m.png --route bad.txt", "bad.txt:3: unknown key 'Q' (keys are z s L R D, or . for none)"},
         {"draw --out m.png --route none.txt", "none.txt: No such file or directory"},
+        {"draw --out m.png --route fifo.txt", "fifo.txt: not a regular file"},
+        {"draw --out m.png --route huge.txt", "huge.txt: longer than 33554432 bytes"},
         {"draw --out m.png --scale 3", "fieldcheck: --scale is 1, 2 or 4"},
-        {"draw --out /nonexistent/m.png", "/nonexistent/m.png: No such file or directory"},
     };
     for (const auto& [arguments, message] : runs) {
         const auto run = runFieldcheck(arguments);
@@ -110,6 +133,55 @@ TEST(FieldcheckDraw, BadInputGetsOneLineAndStatusTwo)
         ASSERT_EQ(run.lines().size(), 1u) << arguments << "\n" << run.output;
         EXPECT_EQ(run.lines()[0], message) << arguments;
     }
+}
+
+// --out of route and draw: written through FILE.part and renamed into place
+// when whole. A link in FILE's place is replaced, not written through; a
+// failed write is one line and status 1, and the earlier file stays.
+TEST(FieldcheckOut, WritesWholeFilesReplacesLinksAndKeepsTheEarlierOnFailure)
+{
+    ScratchDir dir;
+    writeTestResources(crlf(kRoom));
+    for (const char* command : {"route --out ", "draw --out "}) {
+        SCOPED_TRACE(command);
+        const std::string file = std::string(command).find("route") == 0 ? "out.txt" : "out.png";
+        writeFile("target", "the link's target");
+        std::remove(file.c_str());
+        ASSERT_EQ(symlink("target", file.c_str()), 0);
+        auto run = runFieldcheck(command + file);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(readText("target"), "the link's target");
+        const std::string written = readText(file);
+        EXPECT_FALSE(written.empty());
+        EXPECT_FALSE(fileExists(file + ".part"));
+
+        makeDirs(file + ".part/x");  // the part cannot be made
+        run = runFieldcheck(command + file);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.lines().back(), file + ": File exists") << run.output;
+        EXPECT_EQ(readText(file), written);
+        std::filesystem::remove_all(file + ".part");
+
+        run = runFieldcheck(std::string(command) + "/nonexistent/" + file);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.lines().back(), "/nonexistent/" + file + ": No such file or directory") << run.output;
+    }
+
+    SmallDisk disk(dir.path() + "/disk", "64k");
+    if (!disk.whyNot().empty())
+        GTEST_SKIP() << "the full disk: " << disk.whyNot();
+    writeFile("disk/out.txt", "the earlier route");
+    writeFile("disk/out.png", "the earlier picture");
+    disk.fill();
+    for (const char* file : {"disk/out.txt", "disk/out.png"}) {
+        const std::string command = std::string(file).find(".txt") != std::string::npos ? "route --out " : "draw --out ";
+        const auto run = runFieldcheck(command + file);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(run.lines().back(), std::string(file) + ": No space left on device") << run.output;
+        EXPECT_FALSE(fileExists(std::string(file) + ".part"));
+    }
+    EXPECT_EQ(readText("disk/out.txt"), "the earlier route");
+    EXPECT_EQ(readText("disk/out.png"), "the earlier picture");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -244,10 +247,24 @@ TEST(FieldcheckLint, BadInputGetsOneLineAndStatusTwo)
     ScratchDir dir;
     writeFile("binary.dat", std::string("UU\0UU\r\n", 7));
     writeFile("long.dat", std::string(5000, 'U') + "\r\n");
+    writeFile("bom.dat", "\xEF\xBB\xBFUUU\r\n");
+    // Read as the game reads its map: no blocking on a FIFO, no endless
+    // device, nothing read past the largest file a map could be.
+    ASSERT_EQ(mkfifo("fifo.dat", 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", "zero.dat"), 0);
+    writeFile("huge.dat", "");
+    ASSERT_EQ(truncate("huge.dat", off_t(1) << 30), 0);
     const std::vector<std::pair<std::string, std::string>> runs = {
         {"lint nothing.dat", "nothing.dat: No such file or directory"},
         {"lint binary.dat", "binary.dat: not a map file (binary data)"},
         {"lint long.dat", "long.dat: not a map file (line 1 is 5001 bytes long)"},
+        {"lint bom.dat", "bom.dat: not a map file (it starts with a UTF-8 byte-order mark; save it without)"},
+        {"lint fifo.dat", "fifo.dat: not a regular file"},
+        {"lint zero.dat", "zero.dat: not a regular file"},
+        {"lint huge.dat", "huge.dat: longer than 4198400 bytes"},
+        {"route fifo.dat", "fifo.dat: not a regular file"},
+        {"route huge.dat", "huge.dat: longer than 4198400 bytes"},
+        {"draw zero.dat --out m.png", "zero.dat: not a regular file"},
         {"lint a.dat b.dat", "fieldcheck lint: more than one map file given"},
         {"lint --frobnicate", "fieldcheck lint: unknown option --frobnicate"},
         {"polish", "fieldcheck: unknown command 'polish' (lint, route, draw, windows or softlock)"},

@@ -86,6 +86,25 @@ for case in missing:data dangling:data other-prefix:data own-copy:kept own-folde
 done
 [ -e "$work/home-own-folder/.local/share/quorvix/resource/keep" ] || fail "own-folder: the player's folder was touched"
 
+# A link that is already right is not made again: the same link (inode) after
+# a start, and a start in a folder the player cannot write (when the test is
+# not root, who can write anything) goes as far as the game.
+home="$work/home-right"
+folder="$home/.local/share/quorvix"
+mkdir -p "$folder"
+ln -s "$data" "$folder/resource"
+before=$(stat -c %i "$folder/resource")
+launch "$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=bogus
+[ "$(stat -c %i "$folder/resource")" = "$before" ] || fail "right link: it was made again"
+if [ "$(id -u)" -ne 0 ]; then
+  chmod a-w "$folder"
+  launch "$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=bogus
+  chmod u+w "$folder"
+  case "$(cat "$work/err")" in
+    *"cannot link"*) fail "right link in a read-only folder: $(cat "$work/err")" ;;
+  esac
+fi
+
 # A folder that cannot be made (a file stands in its way) is said as a failed
 # run is, without starting the game.
 home="$work/home-blocked"

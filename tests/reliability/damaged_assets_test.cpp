@@ -1,10 +1,11 @@
 // Every file the game reads, damaged in turn: missing, empty, cut to half its
 // length, the same length of random bytes, a header that lies about the size
 // of what follows, a FIFO, a folder, a link to /dev/zero, or the file itself
-// padded with a hole to 1 GB. The game must end with its loader's one line in
-// run.log and on standard output and exit status 0, or start and play on as
-// if nothing were wrong; never crash, hang, take more than 100 MB or trip a
-// sanitizer. Each case prints its time and peak memory. Files read at start-up are tried on the real game binary;
+// padded with a hole to 1 GB; or a hostile file that looks valid and would
+// corrupt the decoder's memory. The game must end with its loader's one line,
+// naming the file, in run.log and on standard output and exit status 0, or
+// start and play on as if nothing were wrong; never crash, hang, take more
+// than 100 MB or trip a sanitizer. Each case prints its time and peak memory. Files read at start-up are tried on the real game binary;
 // the music and the map, read only once a scene starts them, through the
 // replay tool, which presses z on the title and in the opening.
 #include "dir_ovir/flow/resources.h"
@@ -31,17 +32,19 @@ using reliability::readBytes;
 
 namespace {
 
-enum class Damage { Missing, Empty, Half, Random, Lying, Fifo, Folder, DevZero, Sparse };
+enum class Damage { Missing, Empty, Half, Random, Lying, Fifo, Folder, DevZero, Sparse, Hostile };
 enum class Outcome {
     Fails,   // ends with the loader's failure
     Runs,    // starts and plays on
     Either,  // one of the two, depending on what the loader makes of the bytes
 };
 
-// How a file's header is made to lie.
-// What a lying copy of each kind claims: a picture 65535 x 65535 pixels, an
-// effect a rate of 1 Hz, music an Ogg Vorbis stream of 1 Hz; a map has no
-// header and gets one line feed more than the largest map has bytes.
+// How a file's header is made to lie, and how it is made hostile, by its
+// kind: a picture that claims 65535 x 65535 pixels, or one with a pixel out
+// of its palette; an effect that claims a rate of 1 Hz, or an 8 kHz one with
+// 96 MB of data; music that claims 10 MHz, or 9 channels; a map (no header)
+// with one line feed more than the largest map has bytes, or a byte-order
+// mark.
 using Kind = ResourceKind;
 
 struct AssetFile {
@@ -66,9 +69,8 @@ AssetFile listed(const Resource& r)
     case Kind::Effect:
         return {r.file, "Yarn_loadWAV: ", false, r.kind, F, F, F, R};
     case Kind::Music:
-        // Music at 1 Hz is stretched as it plays, a buffer at a time: it plays
-        // on. A padded stream has no page at its end.
-        return {r.file, "Yarn_playBgm: ", true, r.kind, F, F, R, F};
+        // A padded stream has no page at its end.
+        return {r.file, "Yarn_playBgm: ", true, r.kind, F, F, F, F};
     case Kind::Map:
         // An empty map is an empty world, no error.
         return {r.file, std::string(r.file) + ": ", true, r.kind, F, R, F, F};
@@ -121,6 +123,7 @@ const char* damageName(Damage d)
     case Damage::Folder: return "Folder";
     case Damage::DevZero: return "DevZero";
     case Damage::Sparse: return "Sparse";
+    case Damage::Hostile: return "Hostile";
     }
     return "?";
 }
@@ -136,7 +139,8 @@ Outcome expected(const AssetFile& file, Damage damage)
     case Damage::Sparse: return file.sparse;
     case Damage::Fifo:
     case Damage::Folder:
-    case Damage::DevZero: return Outcome::Fails;
+    case Damage::DevZero:
+    case Damage::Hostile: return Outcome::Fails;
     default: return Outcome::Either;
     }
 }
@@ -160,6 +164,14 @@ void putLe32(std::string& bytes, std::size_t at, std::uint32_t value)
         bytes[at + i] = char(value >> (8 * i));
 }
 
+std::int32_t readLe32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    return std::int32_t(value);
+}
+
 // The checksum of an Ogg page (polynomial 0x04C11DB7, no reflection), over
 // the page with its checksum field zeroed.
 std::uint32_t oggChecksum(const std::string& page)
@@ -171,6 +183,17 @@ std::uint32_t oggChecksum(const std::string& page)
             crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
     }
     return crc;
+}
+
+// Makes the first Ogg page's checksum right again after a change.
+void fixFirstPageChecksum(std::string& bytes)
+{
+    const std::size_t segments = static_cast<unsigned char>(bytes[26]);
+    std::size_t pageLength = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i)
+        pageLength += static_cast<unsigned char>(bytes[27 + i]);
+    putLe32(bytes, 22, 0);
+    putLe32(bytes, 22, oggChecksum(bytes.substr(0, pageLength)));
 }
 
 // The file with a header that lies about the size of what it holds; each
@@ -185,19 +208,12 @@ std::string lyingCopy(Kind kind, std::string bytes)
     case Kind::Effect:
         putLe32(bytes, 24, 1);  // the rate in the format chunk right after "WAVE"
         break;
-    case Kind::Music: {
+    case Kind::Music:
         // The rate in the identification header on the first page, with the
         // page's checksum made right again so that the decoder believes it.
-        const std::size_t header = bytes.find("\x01vorbis");
-        putLe32(bytes, header + 12, 1);
-        const std::size_t segments = static_cast<unsigned char>(bytes[26]);
-        std::size_t pageLength = 27 + segments;
-        for (std::size_t i = 0; i < segments; ++i)
-            pageLength += static_cast<unsigned char>(bytes[27 + i]);
-        putLe32(bytes, 22, 0);
-        putLe32(bytes, 22, oggChecksum(bytes.substr(0, pageLength)));
+        putLe32(bytes, bytes.find("\x01vorbis") + 12, 10'000'000);
+        fixFirstPageChecksum(bytes);
         break;
-    }
     case Kind::Map:
         // No header to lie: a file of line feeds one byte longer than the
         // largest map, 128 rows of 128 tiles with CR LF.
@@ -205,6 +221,54 @@ std::string lyingCopy(Kind kind, std::string bytes)
         break;
     }
     return bytes;
+}
+
+// A file that passes for one of its kind, with the fault that would corrupt
+// the decoder's memory or that the loader used to report badly.
+void writeHostile(const fs::path& file, Kind kind, std::string bytes)
+{
+    switch (kind) {
+    case Kind::Picture: {
+        // The picture's size at 8 bits with a palette of two colours, and
+        // every pixel the colour 7.
+        const std::uint32_t width = std::uint32_t(readLe32(bytes, 18)), height = std::uint32_t(readLe32(bytes, 22));
+        const std::uint32_t row = (width + 3) / 4 * 4;
+        std::string bmp(54 + 8, '\0');
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        putLe32(bmp, 2, std::uint32_t(bmp.size() + row * height));
+        putLe32(bmp, 10, std::uint32_t(bmp.size()));
+        putLe32(bmp, 14, 40);
+        putLe32(bmp, 18, width);
+        putLe32(bmp, 22, height);
+        putLe32(bmp, 26, 1 | 8 << 16);  // planes, bits per pixel
+        putLe32(bmp, 46, 2);            // colours in the palette
+        bytes = bmp + std::string(std::size_t(row) * height, '\x07');
+        break;
+    }
+    case Kind::Effect: {
+        // 8-bit mono at 8 kHz whose data chunk says 96 MB, all there (a hole).
+        const std::uint32_t data = 96u << 20;
+        std::string wav = "RIFF----WAVEfmt ----" + std::string(16, '\0') + "data----";
+        putLe32(wav, 4, 36 + data);
+        putLe32(wav, 16, 16);
+        putLe32(wav, 20, 1 | 1 << 16);  // PCM, one channel
+        putLe32(wav, 24, 8000);
+        putLe32(wav, 28, 8000);
+        putLe32(wav, 32, 1 | 8 << 16);  // block, bits
+        putLe32(wav, 40, data);
+        std::ofstream(file, std::ios::binary) << wav;
+        fs::resize_file(file, wav.size() + data);
+        return;
+    }
+    case Kind::Music:
+        // Nine channels, beyond the decoder's buffers.
+        bytes[bytes.find("\x01vorbis") + 11] = 9;
+        fixFirstPageChecksum(bytes);
+        break;
+    case Kind::Map: bytes = "\xEF\xBB\xBF" + bytes; break;
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 void damageFile(const fs::path& file, Damage damage, Kind kind, const std::string& original)
@@ -216,6 +280,7 @@ void damageFile(const fs::path& file, Damage damage, Kind kind, const std::strin
     case Damage::Folder: fs::create_directory(file); return;
     case Damage::DevZero: fs::create_symlink("/dev/zero", file); return;
     case Damage::Lying: std::ofstream(file, std::ios::binary) << lyingCopy(kind, original); return;
+    case Damage::Hostile: writeHostile(file, kind, original); return;
     case Damage::Sparse:
         std::ofstream(file, std::ios::binary) << original;
         fs::resize_file(file, std::uintmax_t(1) << 30);  // a hole: no disk is used
@@ -314,6 +379,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     if (failed) {
         EXPECT_NE(want, Outcome::Runs) << what << "the game should have started, but ended with: " << line;
         EXPECT_EQ(line.rfind(file.failure, 0), 0u) << what << "not the loader's line: " << line;
+        EXPECT_NE(line.find(file.path), std::string::npos) << what << "the line does not name the file: " << line;
         if (file.failure == "Yarn_loadWAV: ") {
             const std::string tail = std::string(" (") + file.path + ")";
             EXPECT_TRUE(line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
@@ -341,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedAsset,
                          testing::Combine(testing::Range(0, int(kFiles.size())),
                                           testing::Values(Damage::Missing, Damage::Empty, Damage::Half,
                                                           Damage::Random, Damage::Lying, Damage::Fifo,
-                                                          Damage::Folder, Damage::DevZero, Damage::Sparse)),
+                                                          Damage::Folder, Damage::DevZero, Damage::Sparse,
+                                                          Damage::Hostile)),
                          caseName);
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace replay_test;
 using testing_support::ScratchDir;
@@ -88,6 +90,12 @@ TEST(ReplayTool, RefusesBadOptionsAndInputWithOneLineAndStatus2)
     useFixtureResources();
     writeFile("bad.rec", "z\nq\n");
     writeFile("good.rec", "z\n.\n");
+    // None of these may block or be read whole: a FIFO with no writer, an
+    // endless device, a hole of 1 GB.
+    ASSERT_EQ(mkfifo("fifo.rec", 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", "zero.rec"), 0);
+    writeFile("huge.rec", "");
+    ASSERT_EQ(truncate("huge.rec", off_t(1) << 30), 0);
     const struct {
         std::vector<std::string> args;
         const char* message;
@@ -95,11 +103,16 @@ TEST(ReplayTool, RefusesBadOptionsAndInputWithOneLineAndStatus2)
         {{"--fast"}, "unknown option --fast"},
         {{"--input"}, "--input needs a value"},
         {{"--input", "bad.rec"}, "bad.rec: line 2: unknown key 'q'"},
-        {{"--input", "missing.rec"}, "cannot read the input missing.rec"},
+        {{"--input", "missing.rec"}, "cannot read the input missing.rec: No such file or directory"},
+        {{"--input", "fifo.rec"}, "cannot read the input fifo.rec: not a regular file"},
+        {{"--input", "zero.rec"}, "cannot read the input zero.rec: not a regular file"},
+        {{"--input", "huge.rec"}, "cannot read the input huge.rec: longer than 33554432 bytes"},
+        {{"--map", "fifo.rec"}, "cannot read the map fifo.rec: not a regular file"},
         {{"--from", "ending"}, "--from takes title or play, not ending"},
         {{"--frames", "ten"}, "--frames is not a frame number: ten"},
         {{"--frames", "-1"}, "--frames is not a frame number: -1"},
-        {{"--map", "nowhere.dat"}, "cannot read the map nowhere.dat"},
+        {{"--map", "nowhere.dat"}, "cannot read the map nowhere.dat: No such file or directory"},
+        {{"--trace-file", ""}, "--trace-file needs a file name"},
         {{"--input", "good.rec", "--shot", "2:late.bmp"}, "--shot frame 2 is out of range: the run has 2 frames"},
         {{"--frames", "5", "--shot", "frame.bmp"}, "--shot takes K:FILE.bmp, not frame.bmp"},
         {{"--frames", "5", "--shot", "1:a.bmp", "--no-draw"}, "--shot needs the frames drawn"},
@@ -236,6 +249,83 @@ TEST(ReplayTool, RunsPastTheInputWithNoKeysAndSumsUpOnStandardError)
     const ToolRun quiet = runTool({"--input", "short.rec", "--frames", "5"});
     EXPECT_EQ(quiet.trace, "");
     EXPECT_EQ(firstLine(quiet.errors), firstLine(run.errors));
+}
+
+// Every write is checked: the trace file and the shots go through FILE.part
+// and replace FILE only when whole, a link in FILE's place is replaced, not
+// written through, and a failed write ends the run with its line and status 1.
+TEST(ReplayTool, WritesWholeFilesOrFailsWithTheirLineAndStatus1)
+{
+    ScratchDir dir;
+    useFixtureResources();
+    writeFile("short.rec", "R\nz\n");
+    const std::vector<std::string> run5 = {"--input", "short.rec", "--frames", "5"};
+    auto with = [&run5](std::vector<std::string> more) {
+        more.insert(more.begin(), run5.begin(), run5.end());
+        return more;
+    };
+    const ToolRun plain = runTool(with({"--trace"}));
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+
+    // A trace file holds the same lines as standard output.
+    ToolRun run = runTool(with({"--trace-file", "run.jsonl"}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(readText("run.jsonl"), plain.trace);
+    EXPECT_FALSE(fileExists("run.jsonl.part"));
+
+    // Through a link: the link becomes the file, its target is left alone.
+    writeFile("target.jsonl", "the link's target\n");
+    ASSERT_EQ(symlink("target.jsonl", "linked.jsonl"), 0);
+    writeFile("target.bmp", "the link's target\n");
+    ASSERT_EQ(symlink("target.bmp", "linked.bmp"), 0);
+    run = runTool(with({"--trace-file", "linked.jsonl", "--shot", "2:linked.bmp"}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(readText("target.jsonl"), "the link's target\n");
+    EXPECT_EQ(readText("target.bmp"), "the link's target\n");
+    struct stat info {};
+    ASSERT_EQ(lstat("linked.jsonl", &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(readText("linked.jsonl"), plain.trace);
+
+    // A part that cannot be made (a folder of its name): the earlier file stays.
+    testing_support::makeDirs("run.jsonl.part/x");
+    run = runTool(with({"--trace-file", "run.jsonl"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "quorvix-replay: run.jsonl: File exists\n");
+    EXPECT_EQ(readText("run.jsonl"), plain.trace);
+}
+
+// The same into a disk that is full: the trace on standard output, the trace
+// file and a shot.
+TEST(ReplayTool, AFullDiskIsAFailureAndKeepsTheEarlierFiles)
+{
+    ScratchDir dir;
+    useFixtureResources();
+    testing_support::SmallDisk disk(dir.path() + "/disk", "600k");
+    if (!disk.whyNot().empty())
+        GTEST_SKIP() << disk.whyNot();
+    writeFile("short.rec", "R\nz\n");
+    writeFile("disk/run.jsonl", "the earlier trace\n");
+    writeFile("disk/shot.bmp", "the earlier shot\n");
+    disk.fill();
+    // Standard output goes into the full disk through a link.
+    ASSERT_EQ(symlink("disk/out.jsonl", "tool.out"), 0);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--trace"}, "quorvix-replay: standard output: No space left on device\n"},
+        {{"--trace-file", "disk/run.jsonl"}, "quorvix-replay: disk/run.jsonl: No space left on device\n"},
+        {{"--shot", "2:disk/shot.bmp"}, "quorvix-replay: cannot save frame 2 as disk/shot.bmp\n"},
+    };
+    for (const auto& [options, line] : cases) {
+        std::vector<std::string> args = {"--input", "short.rec", "--frames", "500"};
+        args.insert(args.end(), options.begin(), options.end());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 1) << line;
+        EXPECT_EQ(run.errors, line);
+    }
+    EXPECT_EQ(readText("disk/run.jsonl"), "the earlier trace\n");
+    EXPECT_EQ(readText("disk/shot.bmp"), "the earlier shot\n");
+    EXPECT_FALSE(fileExists("disk/run.jsonl.part"));
+    EXPECT_FALSE(fileExists("disk/shot.bmp.part"));
 }
 
 TEST(ReplayTool, DrawingDoesNotChangeTheRun)

@@ -9,8 +9,12 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -20,6 +24,35 @@
 namespace fs = std::filesystem;
 
 namespace testing_support {
+
+SmallDisk::SmallDisk(const std::string& folder, const char* size) : folder_(folder)
+{
+    fs::create_directories(folder);
+    if (geteuid() != 0)
+        whyNot_ = "mounting a small tmpfs needs root";
+    else if (mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::string(size)).c_str()) != 0)
+        whyNot_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (whyNot_.empty())
+        umount2(folder_.c_str(), MNT_DETACH);
+}
+
+void SmallDisk::fill() const
+{
+    const int fd = open((folder_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::vector<char> block(4096, 0);
+    std::size_t size = block.size();
+    // Whole blocks first, then single bytes into the last block's room.
+    while (fd >= 0 && size > 0) {
+        if (write(fd, block.data(), size) != ssize_t(size))
+            size = size > 1 ? 1 : 0;
+    }
+    if (fd >= 0)
+        close(fd);
+}
 
 ScratchDir::ScratchDir()
 {
@@ -144,11 +177,15 @@ void writeWav(const std::string& path, int milliseconds)
 void writeOgg(const std::string& path, int milliseconds)
 {
     const int rate = 22050;
-    const int samples = rate * milliseconds / 1000;
-    std::vector<float> mono;
-    for (int i = 0; i < samples; ++i)
-        mono.push_back((i / 25) % 2 ? 0.1f : -0.1f);
-    const std::string bytes = ogg_file::vorbis(mono, 1, rate, 0.1f, 1, "");
+    std::vector<float> samples(std::size_t(rate * milliseconds / 1000));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (i / 25) % 2 ? 0.1f : -0.1f;
+    writeOgg(path, 1, rate, samples);
+}
+
+void writeOgg(const std::string& path, int channels, int rate, const std::vector<float>& interleaved)
+{
+    const std::string bytes = ogg_file::vorbis(interleaved, channels, rate, 0.1f, 1, "");
     if (bytes.empty())
         throw std::runtime_error("the Vorbis encoder refused the test music");
     writeFile(path, bytes);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -34,6 +35,26 @@ void writeBmp8(const std::string& path, int w, int h, const Rgb* palette, int pa
 void writeWav(const std::string& path, int milliseconds);
 // A short mono OGG Vorbis stream (a quiet square wave), for music.
 void writeOgg(const std::string& path, int milliseconds);
+// An OGG Vorbis stream of the given samples, channels interleaved.
+void writeOgg(const std::string& path, int channels, int rate, const std::vector<float>& interleaved);
+// A small tmpfs mounted on a new folder (mounting needs root): for writes
+// into a full disk. Unmounted again at the end.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& folder, const char* size);  // size as tmpfs takes it: "600k"
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    // Empty when mounted, else why not (not root, no tmpfs here).
+    const std::string& whyNot() const { return whyNot_; }
+    // Fills the disk with a file of zeros until no byte more fits.
+    void fill() const;
+
+private:
+    std::string folder_;
+    std::string whyNot_;
+};
+
 // Writes bytes to a file, making its folders.
 void writeFile(const std::string& path, const std::string& bytes);
 void makeDirs(const std::string& path);

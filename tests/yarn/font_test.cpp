@@ -131,6 +131,27 @@ TEST_F(Font, OnlyLowerCaseBmpFilesAreGlyphs)
     EXPECT_EQ(Yarn_glyphCount(), 2);
 }
 
+// Only codes 0..127 are ever drawn, and each is loaded from one file: the
+// plain name first, then the first in byte order. Thousands of other files
+// named like glyphs cost nothing; a broken one for a code never drawn is not
+// even opened.
+TEST_F(Font, OneFilePerDrawableCodeIsLoaded)
+{
+    writeGlyph("049.bmp", 5, 0x220000);
+    writeGlyph("49.bmp", 3, 0x110000);
+    writeGlyph("49x.bmp", 4, 0x330000);
+    writeGlyph("050b.bmp", 4, 0x440000);
+    writeGlyph("050a.bmp", 5, 0x550000);
+    for (int code = 128; code < 3128; ++code)
+        writeFile("resource/font/" + std::to_string(code) + ".bmp", "no picture at all");
+    writeFile("resource/font/-1.bmp", "no picture at all");
+    start();
+    EXPECT_EQ(Yarn_glyphCount(), 2);
+    EXPECT_FALSE(Yarn_hasGlyph(128));
+    Yarn_drawText("12", 100, 50, 255);
+    EXPECT_TRUE(screenIs(textOnWhite(50, {{100, 2, 0x110000}, {103, 4, 0x550000}})));
+}
+
 TEST_F(Font, NoFontFolderStartsNormallyAndDrawsNothing)
 {
     start();
@@ -139,12 +160,12 @@ TEST_F(Font, NoFontFolderStartsNormallyAndDrawsNothing)
     EXPECT_TRUE(screenIs([](int, int) { return kWhite; }));
 }
 
-TEST_F(Font, UnreadableGlyphStopsStartUpWithLoadFontText)
+TEST_F(Font, UnreadableGlyphStopsStartUpWithLoadFontTextNamingIt)
 {
     writeFile("resource/font/49.bmp", "no picture");
     const std::string text = failureText(startYarn);
-    EXPECT_EQ(text.rfind("loadFont: ", 0), 0u) << text;
-    EXPECT_GT(text.size(), std::string("loadFont: ").size()) << text;
+    EXPECT_EQ(text.rfind("loadFont: resource/font/49.bmp: ", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string("loadFont: resource/font/49.bmp: ").size()) << text;
 }
 
 struct NameCase {

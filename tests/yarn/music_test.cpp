@@ -2,7 +2,6 @@
 // fade, a file that cannot be loaded, and starting the same file again.
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
-#include "tools/soundgen/wav_file.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
@@ -78,6 +77,24 @@ TEST_F(Music, UnloadableFileRaisesAndLeavesNoMusic)
     EXPECT_TRUE(Yarn_bgmPlaying());
 }
 
+// Files the mixer would take, but that would corrupt its memory or are no
+// music of this game: each refused with one line naming it.
+TEST_F(Music, HostileOrForeignFilesAreRefusedWithALineNamingThem)
+{
+    std::vector<float> nine(22050 / 10 * 9, 0.1f);
+    writeOgg("nine.ogg", 9, 22050, nine);
+    writeWav("tone.wav", 200);
+    const std::pair<const char*, const char*> cases[] = {
+        {"nine.ogg", "Yarn_playBgm: nine.ogg: at byte 0: 9 channels is outside 1 to 8"},
+        {"tone.wav", "Yarn_playBgm: tone.wav: not an Ogg stream"},
+        {"none.ogg", "Yarn_playBgm: Couldn't open none.ogg"},
+    };
+    for (const auto& [file, line] : cases) {
+        EXPECT_EQ(failureText([file = file] { Yarn_playBgm(file, -1, 0); }), line);
+        EXPECT_FALSE(Yarn_bgmLoaded());
+    }
+}
+
 TEST_F(Music, SameFileDuringAFadeStartsAfresh)
 {
     Yarn_playBgm("tuk1.ogg", -1, 0);
@@ -97,17 +114,18 @@ TEST_F(Music, ShutdownReleasesTheStream)
 
 // --- What the mixer really plays, through SDL's disk audio driver ---------
 
-// A WAV of 300 ms of loud square wave, then 1.2 s of silence, stereo 22050 Hz.
+// An Ogg Vorbis tune of 300 ms of loud square wave, then 1.2 s of silence,
+// stereo 22050 Hz.
 void writeToneThenSilence(const std::string& path)
 {
     const int rate = 22050, tone = rate * 3 / 10, total = rate * 3 / 2;
-    std::vector<std::int16_t> data;
+    std::vector<float> data;
     for (int i = 0; i < total; ++i) {
-        const std::int16_t v = i < tone ? std::int16_t((i / 20) % 2 ? 12000 : -12000) : 0;
+        const float v = i < tone ? ((i / 20) % 2 ? 0.4f : -0.4f) : 0.0f;
         data.push_back(v);  // left
         data.push_back(v);  // right
     }
-    writeFile(path, wav_file::pcm16(data, 2, rate));
+    writeOgg(path, 2, rate, data);
 }
 
 // The captured output as blocks of 512 frames: whether each one is loud.
@@ -154,13 +172,13 @@ TEST(MusicHeard, SameFileAgainRestartsFromTheBeginning)
     const std::string raw = dir.path() + "/out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    writeToneThenSilence("tone.wav");
+    writeToneThenSilence("tone.ogg");
     startYarn();
     // Played once: past its tone it stays silent unless started again.
-    Yarn_playBgm("tone.wav", 0, 0);
+    Yarn_playBgm("tone.ogg", 0, 0);
     const int afterFirst = waitForToneThenSilence(raw, 0, 15);
     ASSERT_GE(afterFirst, 0) << "the tone was never heard";
-    Yarn_playBgm("tone.wav", 0, 0);
+    Yarn_playBgm("tone.ogg", 0, 0);
     EXPECT_GE(waitForToneThenSilence(raw, afterFirst, 1), 0)
         << "the second start did not play the tone again";
 }

@@ -1,6 +1,7 @@
 #include "tools/fieldcheck/draw.h"
 
 #include "dir_ovir/world/field.h"
+#include "yarn/file_io.h"
 
 #include <SDL.h>
 #include <png.h>
@@ -122,19 +123,25 @@ private:
     Rgb key_ = kWhite;
 };
 
+void appendPngBytes(png_structp png, png_bytep bytes, png_size_t size)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), size);
+}
+
+void flushNothing(png_structp) {}
+
+// The PNG is made in memory and written whole through FILE.part, so a failed
+// write leaves the earlier picture as it was.
 void writePng(const Canvas& canvas, const std::string& file)
 {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        throw BadInput(file + ": " + std::strerror(errno));
+    std::string encoded;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        throw BadInput(file + ": cannot write the PNG");
+        throw WriteFailure(file + ": cannot encode the PNG");
     }
-    png_init_io(png, out);
+    png_set_write_fn(png, &encoded, appendPngBytes, flushNothing);
     png_set_IHDR(png, info, png_uint_32(canvas.width()), png_uint_32(canvas.height()), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -152,8 +159,9 @@ void writePng(const Canvas& canvas, const std::string& file)
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(out) != 0)
-        throw BadInput(file + ": " + std::strerror(errno));
+    const std::string failure = yarn_detail::replaceFile(file, encoded);
+    if (!failure.empty())
+        throw WriteFailure(failure);
 }
 
 Canvas scaledDown(const Canvas& full, int scale)

@@ -8,7 +8,9 @@
 //                                                 how much each jump press of a route may be mistimed
 //   fieldcheck softlock [FILE] (--all | --sample N) [--seed S] [--shard K/M]
 //                                                 that a body from anywhere finds its way to the start
-// Exit status: 0 clean, 1 problems found, 2 bad input or usage.
+// Exit status: 0 clean, 1 problems found or an output file not written, 2 bad
+// input or usage. Inputs are regular files of a bounded size (map_text.h);
+// outputs are written through FILE.part and renamed into place when whole.
 #include "dir_ovir/world/field.h"
 #include "tools/fieldcheck/draw.h"
 #include "tools/fieldcheck/game_session.h"
@@ -17,14 +19,15 @@
 #include "tools/fieldcheck/press_window.h"
 #include "tools/fieldcheck/route_file.h"
 #include "tools/fieldcheck/route_search.h"
+#include "yarn/file_io.h"
 #include "yarn/yarn.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,9 +148,7 @@ int runLint(const Arguments& a)
 void writeRouteFile(const std::string& file, const std::string& map, const std::string& order,
                     const RouteResult& r, const std::vector<int>& hitFrames)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw BadInput(file + ": " + std::strerror(errno));
+    std::ostringstream out;
     out << "# Quorvix input recording: one line per frame of a new play scene\n";
     out << "# map: " << map << "\n";
     out << "# made by: fieldcheck route " << map << (order.empty() ? "" : " --order " + order) << "\n";
@@ -167,9 +168,10 @@ void writeRouteFile(const std::string& file, const std::string& map, const std::
             << "; the last lines skip its strip to the result panel\n";
     for (const Keys k : r.frames)
         out << keysText(k) << "\n";
-    out.flush();
-    if (!out)
-        throw BadInput(file + ": cannot write");
+    // Through FILE.part: a failed write leaves the earlier route as it was.
+    const std::string failure = yarn_detail::replaceFile(file, out.str());
+    if (!failure.empty())
+        throw WriteFailure(failure);
 }
 
 int runRoute(const Arguments& a)
@@ -355,6 +357,10 @@ int main(int argc, char** argv)
         if (command == "softlock")
             return runSoftlock(a);
         return runDraw(a);
+    } catch (const WriteFailure& failure) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
     } catch (const BadInput& bad) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", bad.what());

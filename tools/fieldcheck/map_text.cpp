@@ -2,43 +2,25 @@
 
 #include "dir_ovir/world/field.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "yarn/file_io.h"
 
 namespace fieldcheck {
 
-namespace {
-
-// Far beyond any map, near to any file that is something else.
-constexpr std::size_t kLongestLine = 1024;
-constexpr std::size_t kMostLines = 4096;
-
-}  // namespace
-
-std::string readWholeFile(const std::string& file)
+std::string readWholeFile(const std::string& file, std::size_t limit)
 {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
-        throw BadInput(file + ": " + std::strerror(errno));
-    std::string bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        bytes.append(buffer, got);
-    const bool failed = std::ferror(in) != 0;
-    const int error = errno;
-    std::fclose(in);
-    if (failed)
-        throw BadInput(file + ": " + std::strerror(error));
-    return bytes;
+    yarn_detail::WholeFile read = yarn_detail::readWholeFile(file, limit);
+    if (!read.failure.empty())
+        throw BadInput(file + ": " + read.failure);
+    return std::move(read.bytes);
 }
 
 MapText readMapText(const std::string& file)
 {
     MapText text;
     text.file = file;
-    const std::string bytes = readWholeFile(file);
+    const std::string bytes = readWholeFile(file, kLongestMapBytes);
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
+        throw BadInput(file + ": not a map file (it starts with a UTF-8 byte-order mark; save it without)");
     text.bytes.assign(bytes.begin(), bytes.end());
 
     std::size_t start = 0;
@@ -53,12 +35,12 @@ MapText readMapText(const std::string& file)
         }
         line.length = end - start;
         line.endsWithLineFeed = end < text.bytes.size();
-        if (line.length > kLongestLine)
+        if (line.length > kLongestMapLine)
             throw BadInput(file + ": not a map file (line " + std::to_string(text.lines.size() + 1) +
                            " is " + std::to_string(line.length) + " bytes long)");
         text.lines.push_back(line);
-        if (text.lines.size() > kMostLines)
-            throw BadInput(file + ": not a map file (more than " + std::to_string(kMostLines) +
+        if (text.lines.size() > kMostMapLines)
+            throw BadInput(file + ": not a map file (more than " + std::to_string(kMostMapLines) +
                            " lines)");
         start = end + 1;
     }

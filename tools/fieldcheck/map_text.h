@@ -20,6 +20,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An output file that could not be written whole ("FILE: No space left on
+// device"); the earlier file is left as it was. One line, exit status 1.
+class WriteFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 constexpr int kGridSize = kFieldSize;
 using Grid = std::array<std::int32_t, kGridSize * kGridSize>;
 
@@ -41,7 +48,8 @@ struct MapText {
 };
 
 // Reads and splits a map file. Raises BadInput for a file that cannot be read
-// or is plainly no map (binary data, absurdly long lines or many lines).
+// or is plainly no map (binary data, absurdly long lines or many lines, a
+// UTF-8 byte-order mark, which the game refuses).
 MapText readMapText(const std::string& file);
 
 // The grid the game's loader makes: the last byte of each line is dropped;
@@ -62,7 +70,15 @@ bool codeIsSolid(std::int32_t code);
 // The map character of a code, '?' for -1.
 char characterOf(std::int32_t code);
 
-// Reads a whole file; BadInput "FILE: REASON" when it cannot.
-std::string readWholeFile(const std::string& file);
+// The longest map file read: kMostMapLines lines of kLongestMapLine bytes.
+// Far beyond any map (16,640 bytes), near to any file that is something else.
+constexpr std::size_t kLongestMapLine = 1024;
+constexpr std::size_t kMostMapLines = 4096;
+constexpr std::size_t kLongestMapBytes = kMostMapLines * (kLongestMapLine + 1);
+
+// Reads a whole regular file of at most limit bytes, as the game reads its
+// map: never blocking on a FIFO nor reading an endless device; BadInput
+// "FILE: REASON" when it cannot ("not a regular file", "longer than N bytes").
+std::string readWholeFile(const std::string& file, std::size_t limit);
 
 }  // namespace fieldcheck

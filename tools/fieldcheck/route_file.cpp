@@ -22,7 +22,7 @@ std::vector<Keys> parseRoute(const std::string& text, const std::string& file)
 
 std::vector<Keys> readRoute(const std::string& file)
 {
-    return parseRoute(readWholeFile(file), file);
+    return parseRoute(readWholeFile(file, replay::kLongestRecordingBytes), file);
 }
 
 std::string keysText(Keys keys)

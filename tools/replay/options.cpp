@@ -4,22 +4,33 @@
 
 #include "tools/replay/recording.h"
 
-#include <fstream>
-#include <sstream>
+#include "yarn/file_io.h"
+#include "yarn/regular_file.h"
+
+#include <unistd.h>
 
 namespace replay {
 
 namespace {
 
-bool readFile(const std::string& path, std::string& text)
+// A recording is read as the game reads its map: a regular file only, never
+// blocking on a FIFO, and no further than the longest recording.
+std::string readRecordingFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return !in.bad();
+    yarn_detail::WholeFile file = yarn_detail::readWholeFile(path, kLongestRecordingBytes);
+    if (!file.failure.empty())
+        throw UsageError{"cannot read the input " + path + ": " + file.failure};
+    return std::move(file.bytes);
+}
+
+// The game reads the map itself, with its own bound; here it only has to be
+// a regular file that opens.
+void checkMapFile(const std::string& path)
+{
+    const yarn_detail::OpenedFile file = yarn_detail::openRegularForReading(path);
+    if (file.fd < 0)
+        throw UsageError{"cannot read the map " + path + (path.empty() ? "" : ": " + file.failure)};
+    close(file.fd);
 }
 
 std::size_t parseFrameNumber(const std::string& text, const char* what)
@@ -60,14 +71,16 @@ ReplayOptions parseArguments(int argc, char** argv, bool allowHold)
             options.fromPlay = where == "play";
         } else if (option == "--map") {
             options.mapFile = value();
-            std::string ignored;
-            if (options.mapFile.empty() || !readFile(options.mapFile, ignored))
-                throw UsageError{"cannot read the map " + options.mapFile};
+            checkMapFile(options.mapFile);
         } else if (option == "--frames") {
             options.frames = parseFrameNumber(value(), "--frames");
             framesGiven = true;
         } else if (option == "--trace") {
             options.trace = stdout;
+        } else if (option == "--trace-file") {
+            options.traceFile = value();
+            if (options.traceFile.empty())
+                throw UsageError{"--trace-file needs a file name"};
         } else if (option == "--shot") {
             const std::string shot = value();
             const std::size_t colon = shot.find(':');
@@ -84,10 +97,7 @@ ReplayOptions parseArguments(int argc, char** argv, bool allowHold)
         }
     }
     if (!inputFile.empty()) {
-        std::string text;
-        if (!readFile(inputFile, text))
-            throw UsageError{"cannot read the input " + inputFile};
-        RecordingParse parsed = parseRecording(text);
+        RecordingParse parsed = parseRecording(readRecordingFile(inputFile));
         if (!parsed.ok())
             throw UsageError{inputFile + ": " + parsed.error};
         options.input = std::move(parsed.frames);

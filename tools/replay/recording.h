@@ -46,6 +46,10 @@ inline constexpr KeyCode kKeyCodes[] = {
 // A run longer than this many frames (about 55 hours of play) is refused, so
 // that a stray "*N" cannot ask for all the memory there is.
 inline constexpr std::size_t kMaxRecordedFrames = 10'000'000;
+// The longest recording file the tools read: room for kMaxRecordedFrames
+// lines of one key each, and then some. A larger file, a device that never
+// ends or a FIFO is refused before it is read.
+inline constexpr std::size_t kLongestRecordingBytes = 32u << 20;
 
 struct RecordingParse {
     std::vector<std::uint8_t> frames;  // keys held in frame k, RecordedKey bits

@@ -10,10 +10,12 @@
 #include "dir_ovir/scenes/opening_main.h"
 #include "dir_ovir/scenes/title_main.h"
 #include "tools/replay/recording.h"
+#include "yarn/file_io.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -181,6 +183,20 @@ std::string traceLine(std::size_t frame, std::uint8_t keys, const std::vector<st
     return line + "]}";
 }
 
+// A trace going to a stream the tool does not own (standard output): every
+// write is checked, and a failure ends the run as one.
+void writeTrace(std::FILE* out, const std::string& line)
+{
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size())
+        throw YarnFailure(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
+}
+
+void finishTrace(std::FILE* out)
+{
+    if (std::fflush(out) != 0 || std::ferror(out))
+        throw YarnFailure(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
+}
+
 // Undoes what runReplay installed, whichever way it leaves.
 struct ReplaySession {
     ReplaySession() = default;
@@ -239,6 +255,10 @@ ReplaySummary runReplay(const ReplayOptions& options)
     if (options.fromPlay)
         sceneMachine().start(ScenePlay);
 
+    std::unique_ptr<yarn_detail::PartFile> traceFile;
+    if (!options.traceFile.empty())
+        traceFile = std::make_unique<yarn_detail::PartFile>(options.traceFile);
+
     ReplaySummary summary;
     std::uint64_t digest = kFnvOffset;
     for (std::size_t frame = 0; frame < options.frames; ++frame) {
@@ -256,7 +276,9 @@ ReplaySummary runReplay(const ReplayOptions& options)
         events.clear();
         digest = fnv1a(digest, line);
         if (options.trace)
-            std::fwrite(line.data(), 1, line.size(), options.trace);
+            writeTrace(options.trace, line);
+        if (traceFile && !traceFile->write(line))
+            throw YarnFailure(traceFile->commit());
         for (const Shot& shot : options.shots) {
             if (shot.frame == frame && !Yarn_saveScreen(shot.file))
                 throw YarnFailure("cannot save frame " + std::to_string(frame) + " as " + shot.file);
@@ -267,6 +289,14 @@ ReplaySummary runReplay(const ReplayOptions& options)
             for (;;)
                 Yarn_wait(kFramePeriodMs);
         }
+    }
+
+    if (options.trace)
+        finishTrace(options.trace);
+    if (traceFile) {
+        const std::string failure = traceFile->commit();
+        if (!failure.empty())
+            throw YarnFailure(failure);
     }
 
     summary.frames = options.frames;

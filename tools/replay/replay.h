@@ -25,6 +25,7 @@ struct ReplayOptions {
     std::size_t frames = 0;           // frames to run
     bool draw = true;
     std::FILE* trace = nullptr;       // where the trace lines go; none when null
+    std::string traceFile;            // and a file they go to as well; none when empty
     std::vector<Shot> shots;
     // Paced by the media layer's real clock at the game's frame rate, as the
     // game is; unpaced runs use a clock that never waits.
@@ -57,7 +58,10 @@ inline constexpr std::uint64_t kReplaySeed = 20070101;
 // Starts the media layer and the game's resources from the working folder,
 // runs the frames and shuts the media layer down again. A failure of the game
 // (a missing picture, an unreadable map) is raised as its YarnFailure, after
-// the shutdown; a shot that cannot be saved is raised as a YarnFailure too.
+// the shutdown; so is a trace, trace file or shot that cannot be written
+// whole ("FILE: No space left on device"). The trace file and the shots are
+// written beside their names as FILE.part and renamed into place only when
+// whole, so a failure leaves the earlier file as it was.
 ReplaySummary runReplay(const ReplayOptions& options);
 
 // The shortest decimal text that reads back as the same 32-bit float.
