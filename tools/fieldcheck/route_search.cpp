@@ -245,6 +245,9 @@ class LegSearch {
 public:
     LegSearch(GameSession& session, const Tiles& base) : s_(session), base_(base) {}
 
+    // How much the estimate outweighs the frames spent (kGreed unless set).
+    void setGreed(double greed) { greed_ = greed; }
+
     // Searches until an item it may take is taken or, with standInGoal,
     // until the body stands in a goal cell.
     SearchOutcome run(const std::vector<Cell>& goals, const std::vector<Cell>& avoid,
@@ -275,7 +278,7 @@ public:
         nodes.push_back({start, -1, {}, 0, 0});
         seen.insert(stateKey(start, grain));
         const double h0 = estimate.at(start, s_.player().onGround());
-        open.push({kGreed * h0, h0, order++, 0});
+        open.push({greed_ * h0, h0, order++, 0});
         out.nearest = h0;
         out.fromStart = h0;
         out.nearestX = start.player.position.x;
@@ -355,7 +358,7 @@ public:
                     s_.restore(child);
                 }
                 nodes.push_back({child, at, action, used, childCost});
-                open.push({childCost + kGreed * h, h, order++, int(nodes.size() - 1)});
+                open.push({childCost + greed_ * h, h, order++, int(nodes.size() - 1)});
             }
         }
         out.exhausted = open.empty();
@@ -470,6 +473,7 @@ private:
 
     GameSession& s_;
     const Tiles& base_;
+    double greed_ = kGreed;
 };
 
 // Replays a leg from its start; true when it ends in taking an item the leg
@@ -538,10 +542,12 @@ void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& 
     constexpr int kMostShift = 6;
     constexpr int kMostReplans = 4;  // for each press
     constexpr int kLandingGap = 3;   // frames between a landing and the next press
+    constexpr int kMostDrops = 6;    // tight presses tried without, for each leg
     const int wanted = (kPressWindowNeeded - 1) / 2 + 1;  // a frame to spare
     int hits = -1;
     if (!legTakes(session, start, base, frames, mayTake, hits))
         return;
+    int drops = 0;
     auto isPress = [](const std::vector<Keys>& f, int k) {
         return k >= 0 && k < int(f.size()) && (f[std::size_t(k)] & KeyJump) && !(f[std::size_t(k)] & KeyDown) &&
                (k == 0 || !(f[std::size_t(k) - 1] & KeyJump));
@@ -581,6 +587,87 @@ void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& 
         const PressWindow here = legPressWindow(session, start, base, frames, k);
         if (here.early < 0 || room(here) >= wanted)
             continue;
+        // A tight press the leg does without (a hop along a flat floor, one
+        // the search tried on its way) goes; the leg walks on instead.
+        if (drops < kMostDrops) {
+            std::vector<Keys> without = frames;
+            for (int t = k; t < int(without.size()) && (without[std::size_t(t)] & KeyJump); ++t)
+                without[std::size_t(t)] = Keys(without[std::size_t(t)] & ~KeyJump);
+            int legHits = hits;
+            bool takes = legTakes(session, start, base, without, mayTake, legHits);
+            // A hop that comes down on the row it left: walk to where it lands
+            // and go on from there with the rest as it was.
+            if (!takes) {
+                session.restore(start);
+                session.field().tiles = base;
+                const int probeFrom = std::max(0, k - kPressReach);
+                for (int t = 0; t < probeFrom; ++t)
+                    session.frame(frames[std::size_t(t)]);
+                PressProbe probe(session, frames, probeFrom, k);
+                const int land = probe.isJumpPress() ? probe.landingFrame() : -1;
+                if (land > k) {
+                    session.restore(start);
+                    session.field().tiles = base;
+                    Player& p = session.player();
+                    for (int t = 0; t <= land; ++t)
+                        session.frame(frames[std::size_t(t)]);
+                    const float landX = p.position.x;
+                    const int landRow = p.tileY();
+                    session.restore(start);
+                    session.field().tiles = base;
+                    for (int t = 0; t < k; ++t)
+                        session.frame(frames[std::size_t(t)]);
+                    const int row = p.tileY();
+                    const Keys walk = Keys(frames[std::size_t(k)] & ~(KeyJump | KeyDown));
+                    int bestN = -1;
+                    float bestD = 24.0f;
+                    for (int n = 1; row == landRow && n <= 2 * (land - k) + 30 && p.state == Playing; ++n) {
+                        session.frame(walk);
+                        if (p.tileY() != row || !p.onGround())
+                            break;
+                        const float d = std::fabs(p.position.x - landX);
+                        if (d < bestD) {
+                            bestD = d;
+                            bestN = n;
+                        }
+                    }
+                    for (int n = bestN; bestN > 0 && !takes && n <= bestN + 1; ++n) {
+                        std::vector<Keys> walked(frames.begin(), frames.begin() + k);
+                        walked.insert(walked.end(), std::size_t(n), walk);
+                        walked.insert(walked.end(), frames.begin() + land + 1, frames.end());
+                        legHits = hits;
+                        if (legTakes(session, start, base, walked, mayTake, legHits)) {
+                            takes = true;
+                            without = std::move(walked);
+                        }
+                    }
+                    // The rest no longer fits the walk: search it afresh from there.
+                    if (bestN > 0 && !takes) {
+                        std::vector<Keys> walked(frames.begin(), frames.begin() + k);
+                        walked.insert(walked.end(), std::size_t(bestN), walk);
+                        session.restore(start);
+                        session.field().tiles = base;
+                        for (const Keys keys : walked)
+                            session.frame(keys);
+                        std::vector<Keys> rest;
+                        if (p.state == Playing && replan(rest)) {
+                            walked.insert(walked.end(), rest.begin(), rest.end());
+                            legHits = hits;
+                            if (legTakes(session, start, base, walked, mayTake, legHits)) {
+                                takes = true;
+                                without = std::move(walked);
+                            }
+                        }
+                    }
+                }
+            }
+            ++drops;
+            if (takes) {
+                frames = std::move(without);
+                --k;  // what now comes at k is looked at afresh
+                continue;
+            }
+        }
         int replans = 0;
         // The leg with the press moved, replanned after its landing where
         // the old rest no longer takes the item; empty when neither works.
@@ -838,6 +925,49 @@ RouteResult findRoute(GameSession& session, const RouteOptions& options)
             return o.found;
         };
         widenPresses(session, legStart, base, found.frames, mayTake, replan, options.verbose, result.frames.size());
+        // Presses of the leg with less than two frames of room either way,
+        // and the least room of any (as a negative, so that less is better).
+        auto tightness = [&](const std::vector<Keys>& frames) {
+            int tight = 0, least = kPressReach;
+            for (int k = 0; k < int(frames.size()); ++k) {
+                if (!(frames[std::size_t(k)] & KeyJump) || (k > 0 && (frames[std::size_t(k) - 1] & KeyJump)))
+                    continue;
+                const PressWindow w = legPressWindow(session, legStart, base, frames, k);
+                if (w.early < 0)
+                    continue;
+                const int room = std::min(w.early, w.late);
+                tight += room < (kPressWindowNeeded - 1) / 2;
+                least = std::min(least, room);
+            }
+            return std::make_pair(tight, -least);
+        };
+        // A leg left with tight presses is searched again, more and less
+        // greedily, each widened the same way, and the one with the fewest
+        // tight presses (then the most room at its tightest) taken.
+        if (auto best = tightness(found.frames); best.first > 0) {
+            const double greeds[] = {1.8, 3.5};
+            for (const double greed : greeds) {
+                if (best.first == 0)
+                    break;
+                search.setGreed(greed);
+                session.restore(legStart);
+                SearchOutcome other = search.run(usedGoals, avoid, mayTake, options.budget);
+                result.expansions += other.expansions;
+                session.restore(legStart);
+                if (other.found) {
+                    widenPresses(session, legStart, base, other.frames, mayTake, replan, options.verbose,
+                                 result.frames.size());
+                    const auto score = tightness(other.frames);
+                    if (score < best) {
+                        best = score;
+                        found = std::move(other);
+                    }
+                }
+                search.setGreed(kGreed);
+            }
+        }
+        session.restore(legStart);
+        session.field().tiles = base;
         for (const Keys k : found.frames)
             commit(k);
         if (player.state != ItemGet)
