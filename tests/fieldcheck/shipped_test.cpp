@@ -63,10 +63,8 @@ TEST(ShippedMap, IsWinnableWithEveryItem)
 }
 
 // The committed winning route, each jump press moved alone by up to eight
-// frames each way: the check measures every press and names the smallest
-// window. The route does not yet leave five frames at every press (the
-// figures are in the check's output), so this holds the check to running
-// and measuring, not yet to the five frames.
+// frames each way: every press still lands within two frames either way (a
+// window of five), or the check fails naming the tight presses.
 TEST(ShippedMap, RouteTimingIsMeasured)
 {
     if (!fs::exists(kShippedMap))
@@ -76,8 +74,9 @@ TEST(ShippedMap, RouteTimingIsMeasured)
     const std::string route = std::string(QUORVIX_SOURCE_DIR) + "/docs/route.txt";
     const auto run = runFieldcheck("windows --route '" + route + "'");
     std::printf("%s\n", run.lines().empty() ? "" : run.lines().back().c_str());
-    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
+    ASSERT_FALSE(run.lines().empty()) << run.output;
     EXPECT_NE(run.lines().back().find(" jump presses, smallest window "), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 // No dead ends: from a seeded sample of the cells a body can stand in (the
