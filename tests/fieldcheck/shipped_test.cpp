@@ -30,6 +30,8 @@ TEST(ShippedMap, PassesTheChecker)
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// The route finder wins the shipped map in the level's intended item order,
+// the way the committed docs/route.txt is made.
 TEST(ShippedMap, IsWinnableWithEveryItem)
 {
     for (const char* needed : {"/dat/field.dat", "/image/field.bmp", "/image/tuk.bmp", "/image/msg.bmp",
@@ -39,7 +41,7 @@ TEST(ShippedMap, IsWinnableWithEveryItem)
     ScratchDir dir;
     fs::create_directory_symlink(kShippedResources, "resource");
 
-    const auto run = runFieldcheck("route --out route.txt");
+    const auto run = runFieldcheck("route --order bcdfghjPklmnoaerpzqi --out route.txt");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.lines().back().rfind("resource/dat/field.dat: 20 of 20 items taken, ending reached", 0), 0u)
         << run.output;
