@@ -5,6 +5,7 @@
 
 #include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/scene.h"
+#include "yarn/platform.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_seams.h"
 
@@ -82,6 +83,14 @@ void replayFrames(benchmark::State& state, bool draw)
     Yarn_setInputSource(nullptr);
 }
 
+// The frame wait's look for pads plugged in or pulled out, when none came or
+// went (every frame but those): SDL2's count of pads against the last one.
+void padCheck(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(yarn_platform::padsChanged());
+}
+
 // Collects the times to print game / reference after the run: of a single
 // run, or the median of the repetitions when --benchmark_repetitions is given
 // (the steadier figure on a busy machine).
@@ -128,6 +137,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("player_move", playerMove);
     benchmark::RegisterBenchmark("replay_frames/draw", replayFrames, true);
     benchmark::RegisterBenchmark("replay_frames/no_draw", replayFrames, false);
+    benchmark::RegisterBenchmark("pad_check", padCheck);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -47,6 +47,21 @@ target_link_options(quorvix PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
 )
 
+# The facts the page shares with the game (its size, its keys, the files of
+# the data archive), printed from the game's headers by a small program run
+# under node: page-facts.js, which scripts/web.sh turns into quorvix-build.js.
+add_executable(quorvix-page-facts front/page_facts.cpp)
+target_link_libraries(quorvix-page-facts PRIVATE quorvix_game)
+set_target_properties(quorvix-page-facts PROPERTIES SUFFIX ".js")
+target_link_options(quorvix-page-facts PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+# (Emscripten's own node command line carries a flag that today's node refuses.)
+find_program(QUORVIX_NODE NAMES node nodejs REQUIRED)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/page-facts.js
+  COMMAND ${QUORVIX_NODE} $<TARGET_FILE:quorvix-page-facts> > page-facts.js
+  DEPENDS quorvix-page-facts
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+add_custom_target(page-facts DEPENDS ${PROJECT_BINARY_DIR}/page-facts.js)
+
 # The node tool: the same options and files as the native quorvix-replay, in
 # the working folder (NODERAWFS). Node has no gamepads and no Web Audio; the
 # pre-js gives SDL empty stand-ins, as the desktop's dummy drivers are.

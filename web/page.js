@@ -1,6 +1,9 @@
-// The game's web page: loads quorvix.data with a progress bar, unpacks it into
-// the game module's file system, runs the game on a canvas scaled to the
-// window, and shows how the run ended with a "Play again" button.
+// The game's web page: loads the game's code (quorvix.wasm) and its data
+// (quorvix.data) with one progress bar, unpacks the data into the game
+// module's file system, runs the game on a canvas scaled to the window in
+// whole device pixels, gives touch screens their buttons, and shows how the
+// run ended with a "Play again" button. The picture's size, the game's keys
+// and the files the data must hold come from the build (quorvix-build.js).
 //
 // URL parameters, for tests and for playing recordings:
 //   args=OPTIONS   the replay tool's options, space-separated (runs a recording
@@ -13,14 +16,17 @@
 (function () {
   'use strict';
 
-  const WIDTH = 320;
-  const HEIGHT = 240;
+  const build = window.quorvixBuild;
+  const WIDTH = build.width;
+  const HEIGHT = build.height;
+  const KEYS = build.keys;
   const RECENT_FRAMES = 4096;  // frame times kept for measuring the pacing
 
   const params = new URLSearchParams(location.search);
   const gameArguments = (params.get('args') || '').split(' ').filter(Boolean);
   const extraFiles = (params.get('files') || '').split(',').filter(Boolean);
   const dataUrl = params.get('data') || 'quorvix.data';
+  const CODE_URL = 'quorvix.wasm';
 
   const page = {
     state: 'loading',     // loading, running, ended, failed
@@ -33,6 +39,7 @@
     exitStatus: null,
     lastLine: null,       // the line the run ended with
     module: null,
+    build: build.id,
   };
   window.quorvixPage = page;
 
@@ -44,8 +51,10 @@
   const message = el('message');
   const ending = el('ending');
   const endLine = el('end-line');
+  const bar = el('bar');
   const soundLine = el('sound-line');
   const quitButton = el('quit');
+  const touch = el('touch');
 
   function show(node, visible) {
     node.hidden = !visible;
@@ -62,35 +71,148 @@
     stage.replaceChildren();
     message.textContent = line;
     show(message, true);
+    layout();
   }
 
-  // --- Scaling: the largest whole-number scale that fits the window. -------
+  // --- Layout. -------------------------------------------------------------
+  //
+  // Everything is counted in the screen's own pixels, so that at any ratio of
+  // screen pixels to CSS pixels every game pixel is a square of whole screen
+  // pixels: the canvas is sized and placed in screen pixels and scaled down by
+  // a transform (a CSS length would be rounded to a 64th of a CSS pixel).
+  // The picture takes the largest whole scale that leaves room, on a touch
+  // screen in portrait, for the touch buttons below it;
+  // in landscape the buttons go into the side margins, or over the picture's
+  // lower corners, faint, when the margins are too narrow.
 
-  // Counted in the screen's own pixels, so that on a screen of 1.5 device
-  // pixels to the CSS pixel (or a zoomed page) every game pixel is still a
-  // square of whole screen pixels; placed on whole screen pixels too.
-  function rescale() {
+  const BAR = 32;           // the status bar's strip, CSS pixels
+  const SIDE_BAR = 120;     // the narrowest side margin the bar may sit in
+  const TOUCH_ROWS = 200;   // the touch buttons' strip in portrait, CSS pixels at most
+  const TOUCH_SIDE = 170;   // the narrowest side margin for two touch buttons
+
+  let touchMode = false;
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+
+  function fit(width, height) {
+    return Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+  }
+
+  function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const width = document.documentElement.clientWidth * ratio;
-    const height = document.documentElement.clientHeight * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
-    const style = document.documentElement.style;
-    const css = (devicePixels) => `${devicePixels / ratio}px`;
-    style.setProperty('--width', css(WIDTH * scale));
-    style.setProperty('--height', css(HEIGHT * scale));
-    style.setProperty('--left', css(Math.max(0, Math.floor((width - WIDTH * scale) / 2))));
-    style.setProperty('--top', css(Math.max(0, Math.floor((height - HEIGHT * scale) / 2))));
+    const root = document.documentElement;
+    const width = root.clientWidth * ratio;
+    const height = root.clientHeight * ratio;
+    const showTouch = touchMode && page.state === 'running';
+    const portrait = height > width;
+    // The area the picture may fill, in screen pixels: the whole window less
+    // the strips taken by the bar and the touch buttons.
+    let areaHeight = height;
+    let touchPlace = 'none';
+    if (showTouch && portrait) {
+      touchPlace = 'below';
+      areaHeight -= Math.min(TOUCH_ROWS, root.clientHeight * 0.4) * ratio;
+    }
+    let scale = fit(width, areaHeight);
+    const sideMargin = (width - WIDTH * scale) / 2 / ratio;
+    const roomBelow = (areaHeight - HEIGHT * scale) / 2 / ratio;
+    // The bar sits in a side margin or below the picture; when neither has
+    // room, a strip is made for it below, unless that costs a step of scale:
+    // then the picture keeps its scale and the bar is not shown (Escape
+    // still quits).
+    let barPlace = 'side';
+    if (touchPlace === 'below' || (sideMargin < SIDE_BAR && roomBelow < BAR)) {
+      barPlace = 'below';
+      if (fit(width, areaHeight - BAR * ratio) === scale)
+        areaHeight -= BAR * ratio;
+      else
+        barPlace = 'none';
+    } else if (sideMargin < SIDE_BAR) {
+      barPlace = 'below';
+    }
+    if (showTouch && !portrait)
+      touchPlace = (width - WIDTH * scale) / 2 / ratio >= TOUCH_SIDE ? 'sides' : 'over';
+    const left = Math.max(0, Math.floor((width - WIDTH * scale) / 2));
+    const top = Math.max(0, Math.floor((areaHeight - HEIGHT * scale) / 2));
+
+    const style = root.style;
+    style.setProperty('--canvas-width', `${WIDTH * scale}px`);
+    style.setProperty('--canvas-height', `${HEIGHT * scale}px`);
+    style.setProperty('--canvas-x', `${left}px`);
+    style.setProperty('--canvas-y', `${top}px`);
+    style.setProperty('--unscale', String(1 / ratio));
+    // The same box in CSS pixels, for what sits around the picture.
+    style.setProperty('--picture-bottom', `${(top + HEIGHT * scale) / ratio}px`);
+    style.setProperty('--side-margin', `${left / ratio}px`);
+    bar.dataset.place = barPlace;
+    touch.dataset.place = touchPlace;
+    show(touch, showTouch);
   }
-  window.addEventListener('resize', rescale);
-  rescale();
+
+  function setTouchMode(on) {
+    if (touchMode === on) return;
+    touchMode = on;
+    layout();
+  }
+  window.addEventListener('resize', layout);
+  if (coarse) {
+    coarse.addEventListener('change', () => setTouchMode(coarse.matches || touchMode));
+    touchMode = coarse.matches;
+  }
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') setTouchMode(true);
+  }, true);
+  layout();
 
   // --- Keys: the game's keys do nothing else in the page while it runs. ----
-
-  const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'KeyZ',
-    'F9', 'F10', 'F12']);
+  //
+  // F5 stays the browser's reload and Escape its way out of full screen; the
+  // game still sees them.
+  const BROWSER_KEEPS = new Set([KEYS.F5.browser, KEYS.Escape.browser]);
+  const GAME_KEYS = new Set(Object.values(KEYS).map((key) => key.browser).filter((code) => !BROWSER_KEEPS.has(code)));
   window.addEventListener('keydown', (event) => {
     if (page.state === 'running' && GAME_KEYS.has(event.code)) event.preventDefault();
   }, true);
+
+  // A click or a tap anywhere on the game gives it the keyboard, also inside
+  // another site's frame (a game portal), where the page has no focus until
+  // it takes it.
+  window.addEventListener('pointerdown', (event) => {
+    if (page.state === 'running' && !event.target.closest('button')) stage.focus({ preventScroll: true });
+  }, true);
+  // No menu on a long press or a right click, but over a line of text the
+  // player may want to copy (a failure, the run's last line).
+  document.addEventListener('contextmenu', (event) => {
+    if (!event.target.closest('.panel')) event.preventDefault();
+  });
+
+  // --- Touch buttons: each one holds its game key while a finger is on it. --
+  //
+  // A press is sent as the key's own keyboard event, which the media layer's
+  // input reads as it reads the keyboard; each button counts its fingers, so
+  // that several buttons can be held at once.
+  function sendKey(type, code) {
+    window.dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true, cancelable: true }));
+  }
+  for (const button of touch.querySelectorAll('button[data-key]')) {
+    const code = KEYS[button.dataset.key].browser;
+    const fingers = new Set();
+    const release = (event) => {
+      if (!fingers.delete(event.pointerId)) return;
+      if (fingers.size === 0) {
+        button.classList.remove('held');
+        sendKey('keyup', code);
+      }
+    };
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      if (fingers.size === 0) {
+        button.classList.add('held');
+        sendKey('keydown', code);
+      }
+      fingers.add(event.pointerId);
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, release);
+  }
 
   // --- Sound: browsers keep audio suspended until the player acts. ---------
 
@@ -100,7 +222,7 @@
     return sdl ? sdl.audioContext : null;
   }
   function startSound() {
-    if (soundOn) return;
+    if (soundOn || document.hidden) return;
     const context = audioContext();
     if (!context) return;  // the game has not opened its audio yet: try again next time
     soundOn = true;
@@ -112,16 +234,29 @@
       soundOn = false;
     });
   }
-  for (const type of ['keydown', 'mousedown', 'touchstart'])
-    window.addEventListener(type, startSound, true);
+  for (const type of ['keydown', 'mousedown', 'pointerup', 'touchend'])
+    window.addEventListener(type, (event) => { if (event.isTrusted) startSound(); }, true);
 
   // --- Loading. ------------------------------------------------------------
+  //
+  // The code and the data come down at once, counted against their real
+  // sizes (known to the build), so that the bar has its total whether or not
+  // the server compresses them.
 
   function megabytes(bytes) {
     return (bytes / 1e6).toFixed(1);
   }
 
-  async function fetchBytes(url, onProgress) {
+  const received = { code: 0, data: 0 };
+  const total = build.bytes.wasm + build.bytes.data;
+  function showProgress() {
+    const got = received.code + received.data;
+    progress.max = total;
+    progress.value = Math.min(got, total);
+    progressText.textContent = `Loading the game: ${megabytes(got)} of ${megabytes(total)} MB`;
+  }
+
+  async function fetchOk(url) {
     let response;
     try {
       response = await fetch(url);
@@ -129,38 +264,36 @@
       throw new Error(`${url} could not be fetched (${error.message})`);
     }
     if (!response.ok) throw new Error(`${url} could not be loaded (HTTP ${response.status})`);
-    const total = Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body || !response.body.getReader)
-      return new Uint8Array(await response.arrayBuffer());
-    const reader = response.body.getReader();
-    const chunks = [];
-    let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      received += value.length;
-      if (onProgress) onProgress(received, total);
-    }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
+    return response;
   }
 
-  // A server that compresses the file sends the compressed length, which the
-  // unpacked bytes outgrow: the bar then shows no total.
-  function showProgress(received, total) {
-    if (total > 0 && received <= total) {
-      progress.max = total;
-      progress.value = Math.min(received, total);
-      progressText.textContent = `Loading the game: ${megabytes(received)} of ${megabytes(total)} MB`;
-    } else {
-      progress.removeAttribute('value');
-      progressText.textContent = `Loading the game: ${megabytes(received)} MB`;
+  // The response's body with every chunk counted as it passes.
+  function counted(response, onBytes) {
+    if (!response.body || !window.TransformStream) return response.body;
+    return response.body.pipeThrough(new TransformStream({
+      transform(chunk, controller) {
+        onBytes(chunk.length);
+        controller.enqueue(chunk);
+      },
+    }));
+  }
+
+  async function fetchBytes(url, onBytes) {
+    const response = await fetchOk(url);
+    const body = onBytes ? counted(response, onBytes) : response.body;
+    return new Uint8Array(await new Response(body).arrayBuffer());
+  }
+
+  // Compiled once while it downloads; every run makes its instance of it.
+  async function loadCode() {
+    const response = await fetchOk(CODE_URL);
+    const body = counted(response, (n) => { received.code += n; showProgress(); });
+    const code = new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
+    try {
+      return WebAssembly.compileStreaming ? await WebAssembly.compileStreaming(code)
+        : await WebAssembly.compile(await code.arrayBuffer());
+    } catch (error) {
+      throw new Error(`${CODE_URL} is not the game's code (${error.message})`);
     }
   }
 
@@ -178,15 +311,20 @@
     return path.split('/').pop();
   }
 
-  // Unpacked once, written into every run's fresh file system.
+  // Unpacked once, written into every run's fresh file system. Only a whole
+  // archive holding every file the game opens by name is taken.
   async function loadFiles() {
-    const data = await fetchBytes(dataUrl, showProgress);
+    const data = await fetchBytes(dataUrl, (n) => { received.data += n; showProgress(); });
     let entries;
     try {
       entries = readTar(data);
     } catch (error) {
       throw new Error(`${baseName(dataUrl)}: ${error.message}`);
     }
+    const missing = missingFiles(entries, build.files);
+    if (missing.length > 0)
+      throw new Error(`${baseName(dataUrl)}: ${missing[0]} is missing`
+        + (missing.length > 1 ? ` (and ${missing.length - 1} more of the game's files)` : ''));
     for (const url of extraFiles)
       entries.push({ name: baseName(url), type: 'file', data: await fetchBytes(url) });
     return entries;
@@ -223,10 +361,11 @@
     show(soundLine, false);
     endLine.textContent = line;
     show(ending, true);
+    layout();
     el('play-again').focus();
   }
 
-  function startRun(files) {
+  function startRun(files, code) {
     page.runs += 1;
     page.frames = 0;
     page.frameTimes = [];
@@ -241,15 +380,25 @@
     canvas.id = 'canvas';
     canvas.width = WIDTH;
     canvas.height = HEIGHT;
-    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
     stage.replaceChildren(canvas);
+    layout();
 
     let lastOut = null;
     let lastErr = null;
     const module = {
       canvas,
+      // F9's full screen: the whole page, so that the picture keeps its whole
+      // scale and the touch buttons stay.
+      fullscreenElement: document.documentElement,
       arguments: gameArguments.slice(),
       locateFile: (path) => new URL(path, location.href).href,
+      instantiateWasm: (imports, receive) => {
+        code.then((compiled) => WebAssembly.instantiate(compiled, imports))
+          .then((instance) => receive(instance), (error) => {
+            if (page.module === module) endRun(null, `The game could not start: ${error.message || error}`);
+          });
+        return {};
+      },
       print: (text) => {
         console.log(text);
         if (text !== '') lastOut = text;
@@ -259,8 +408,9 @@
         if (text !== '') lastErr = text;
       },
       // The module compiles while the data may still be downloading, and
-      // starts the game once its files are in. The game reads resource/...
-      // relative to "/", where run.log and screenshot.bmp are written too.
+      // starts the game once its files are in. The game reads
+      // resource/... relative to "/", where run.log and screenshot.bmp are
+      // written too.
       preRun: [() => {
         module.addRunDependency('quorvix-data');
         files.then((entries) => {
@@ -279,8 +429,13 @@
         const now = performance.now();
         if (page.module !== module) return;
         page.frames = n;
-        if (n === 1) show(quitButton, true);
-        if (page.firstFrameAt === null) page.firstFrameAt = now;
+        if (n === 1) {
+          show(quitButton, true);
+          if (page.firstFrameAt === null) {
+            page.firstFrameAt = now;
+            keepForOffline();
+          }
+        }
         page.frameTimes.push(now);
         if (page.frameTimes.length > RECENT_FRAMES) page.frameTimes.splice(0, RECENT_FRAMES / 2);
       },
@@ -309,16 +464,29 @@
       page.module._quorvix_request_quit();
   });
 
+  // Once the game shows its first frame, the service worker keeps the
+  // build's files for the next visits, also offline; registered only then,
+  // so that its downloads never compete with the first one.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('service-worker.js').catch((error) => {
+      console.info(`Playing offline is not available: ${error.message}`);
+    });
+  }
+
   async function main() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       fail('This browser cannot run WebAssembly, which the game needs.');
       return;
     }
+    showProgress();
     const files = loadFiles();
+    const code = loadCode();
+    const loaded = Promise.all([files, code]);
     files.then(() => {
       page.dataLoadedAt = performance.now();
-      show(loader, false);
-    }, (error) => fail(error.message));
+    }, () => {});
+    loaded.then(() => show(loader, false), (error) => fail(error.message));
     try {
       await loadScript('quorvix.js');
     } catch (error) {
@@ -329,10 +497,11 @@
       fail('quorvix.js did not define the game.');
       return;
     }
+    // The run starts at once; its module waits for the code and the data.
     if (page.state === 'failed') return;
     show(soundLine, true);
-    el('play-again').addEventListener('click', () => startRun(files));
-    startRun(files);
+    el('play-again').addEventListener('click', () => startRun(files, code));
+    startRun(files, code);
   }
 
   main();

@@ -3,6 +3,7 @@
 // node, so it touches nothing of the browser.
 //
 //   readTar(bytes) -> [{ name, type: 'file' | 'dir', data: Uint8Array }]
+//   missingFiles(entries, names) -> the names no file entry has
 //
 // A damaged archive throws an Error with one line naming what is wrong and
 // where; the page shows that line.
@@ -49,12 +50,22 @@
     return parts.join('/');
   }
 
+  // Only a whole archive is taken: every entry inside the bytes, then the
+  // end-of-archive marker (two zero blocks), then nothing but zeros (tar pads
+  // its output to a whole record). An archive cut at an entry's end, a zero
+  // block among the entries or anything after the end is refused.
   function readTar(input) {
     const bytes = input instanceof Uint8Array ? input : new Uint8Array(input);
     const entries = [];
     let offset = 0;
     while (offset + BLOCK <= bytes.length) {
-      if (isZeroBlock(bytes, offset)) return entries;  // end of archive
+      if (isZeroBlock(bytes, offset)) {
+        if (offset + 2 * BLOCK > bytes.length || !isZeroBlock(bytes, offset + BLOCK))
+          throw new Error(`a lone zero block at byte ${offset} inside the archive`);
+        for (let i = offset + 2 * BLOCK; i < bytes.length; i++)
+          if (bytes[i] !== 0) throw new Error(`bytes after the end of the archive, at byte ${i}`);
+        return entries;
+      }
       if (!checksumOk(bytes, offset))
         throw new Error(`damaged header at byte ${offset}`);
       const shortName = text(bytes, offset, 100);
@@ -74,11 +85,15 @@
       }
       offset = start + Math.ceil(size / BLOCK) * BLOCK;
     }
-    if (offset !== bytes.length || bytes.length === 0)
-      throw new Error(`the archive is cut short at byte ${offset}`);
-    return entries;
+    throw new Error(`the archive is cut short at byte ${offset}, before its end marker`);
   }
 
-  if (typeof module === 'object' && module.exports) module.exports = { readTar };
-  else root.readTar = readTar;
+  // The files of NAMES that the entries lack, in the order given.
+  function missingFiles(entries, names) {
+    const files = new Set(entries.filter((entry) => entry.type === 'file').map((entry) => entry.name));
+    return names.filter((name) => !files.has(name));
+  }
+
+  if (typeof module === 'object' && module.exports) module.exports = { readTar, missingFiles };
+  else Object.assign(root, { readTar, missingFiles });
 })(this);

@@ -56,23 +56,25 @@ constexpr std::uint8_t kMostLatched = 3;
 struct Latch {
     std::uint8_t presses = 0;
     bool down = false;
-    std::uint32_t upAt = 0;  // the sampling after which its last release came
+    bool heard = false;      // an event came since the latest sampling
+    bool stateDown = false;  // SDL's own state at the latest sampling
+    bool stateRose = false;  // ... and it showed a push no event had told of
 };
-// Counts the samplings, so that a latch can tell whether its release came
-// after the latest one without touching every latch at each sampling.
-std::uint32_t samplings = 1;
 Latch keyLatch[KEY_COUNT];
 std::vector<Latch> buttonLatch;
 bool anyLatched = false;
+bool anyHeard = false;
 
-// `shown` is whether the latest sampling read the key down. Some platforms
-// (the browser) set the key state before the press's event is drained: the
-// sampling then has shown that press already, and it is not latched again.
-void latch(Latch& entry, bool down, bool shown)
+// Where SDL's states change before their events are drained (the browser's
+// keys as the page hears them, a pad's buttons when SDL reads the pad, keys
+// that SDL took in while the video mode changed), the sampling may already
+// have shown the press that the first event after it tells of: that press is
+// not latched again.
+void latch(Latch& entry, bool down)
 {
-    const bool alreadyShown = shown && entry.upAt != samplings;
-    if (!down)
-        entry.upAt = samplings;
+    const bool alreadyShown = !entry.heard && entry.stateRose;
+    entry.heard = true;
+    anyHeard = true;
     if (down && !entry.down && !alreadyShown && entry.presses < kMostLatched) {
         ++entry.presses;
         anyLatched = true;
@@ -80,16 +82,34 @@ void latch(Latch& entry, bool down, bool shown)
     entry.down = down;
 }
 
-// Down now when a latched press is waiting, unless it was down at the sampling
-// before: then it reads up once, so the waiting press is a new push.
-bool sampled(Latch& entry, bool before, bool down)
+void forgetHeard()
 {
-    if (entry.presses == 0)
-        return down;
-    if (before)
-        return false;
-    --entry.presses;
-    return true;
+    if (!anyHeard)
+        return;
+    for (Latch& entry : keyLatch)
+        entry.heard = false;
+    for (Latch& entry : buttonLatch)
+        entry.heard = false;
+    anyHeard = false;
+}
+
+// Whether it is down now, from SDL's state and the latched presses: down when
+// a latched press is waiting, unless it was down at the sampling before; then
+// it reads up once, so the waiting press is a new push.
+bool sampled(Latch& entry, bool before, bool stateDown)
+{
+    bool now = stateDown;
+    bool fromLatch = false;
+    if (entry.presses > 0) {
+        now = !before;
+        fromLatch = now;
+        if (fromLatch)
+            --entry.presses;
+    }
+    // A press shown as pushed by the state alone, before any event told of it.
+    entry.stateRose = stateDown && !entry.stateDown && !fromLatch && !before;
+    entry.stateDown = stateDown;
+    return now;
 }
 
 bool anyPressWaiting()
@@ -109,6 +129,7 @@ void forgetLatches()
         entry = Latch{};
     buttonLatch.assign(buttonLatch.size(), Latch{});
     anyLatched = false;
+    anyHeard = false;
 }
 
 // Reads the button count once and makes both tables, all released.
@@ -223,33 +244,29 @@ void noteInputEvent(const SDL_Event& event)
     bool down = false;
     const int code = yarn_platform::keyOfEvent(event, down);
     if (inRange(code, KEY_COUNT))
-        latch(keyLatch[code], down, keyNow[code]);
+        latch(keyLatch[code], down);
     const int button = yarn_platform::padButtonOfEvent(event, sdlInput.joystick, down);
     if (inRange(button, buttonCount))
-        latch(buttonLatch[std::size_t(button)], down, buttonNow[button]);
+        latch(buttonLatch[std::size_t(button)], down);
 }
 
 void sampleInput()
 {
     const bool latched = anyLatched;
     anyLatched = false;
-    ++samplings;
     for (int code = 0; code < KEY_COUNT; ++code) {
         keyBefore[code] = keyNow[code];
-        keyNow[code] = source->keyDown(code);
-        if (latched)
-            keyNow[code] = sampled(keyLatch[code], keyBefore[code], keyNow[code]);
+        keyNow[code] = sampled(keyLatch[code], keyBefore[code], source->keyDown(code));
     }
     source->update();
     for (int button = 0; button < buttonCount; ++button) {
         buttonBefore[button] = buttonNow[button];
-        buttonNow[button] = source->buttonDown(button);
-        if (latched)
-            buttonNow[button] = sampled(buttonLatch[std::size_t(button)], buttonBefore[button],
-                                        buttonNow[button]);
+        buttonNow[button] =
+            sampled(buttonLatch[std::size_t(button)], buttonBefore[button], source->buttonDown(button));
     }
     if (latched)
         anyLatched = anyPressWaiting();
+    forgetHeard();
     stickXBefore = stickXNow;
     stickYBefore = stickYNow;
     stickXNow = joystickPresent ? source->axis(0) : 0;

@@ -30,6 +30,10 @@ void flip(SDL_Surface* screen);
 // screen surface to draw on from now on.
 SDL_Surface* toggleFullScreen(SDL_Surface* screen);
 
+// Called by every frame wait after the events: puts the window back where it
+// was before full screen once the window manager has let it go.
+void settleWindow();
+
 // Minimises the window where the platform can.
 void minimise();
 

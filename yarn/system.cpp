@@ -284,6 +284,7 @@ void Yarn_wait(std::uint32_t periodMs)
         yarn_platform::windowEvent(event);
     }
     yarn_detail::watchPads();
+    yarn_platform::settleWindow();
     if (hangUp)
         quitRequested = true;
 

@@ -43,19 +43,7 @@ run_mixer() {  # RUN
 
 run_game() {  # RUN
   date +%s%N >"$work/game.$1.start"
-  FLIP_STAMPS="$work/game.$1.stamps" LD_PRELOAD="$stamps_lib" "$build/quorvix" >/dev/null &
-  pid=$!
-  window=$(xvfb_window)
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 0.5
-  xvfb_press z      # title to opening
-  sleep 0.5
-  xvfb_press z      # opening to play
-  sleep 0.5         # the map is read and the tune started
-  date +%s%N >"$work/game.$1.play"
-  sleep "$seconds"
-  xvfb_press Escape 0.3
-  wait "$pid" || true
+  perf_play "$work/game.$1.stamps" "$work/game.$1.play" "$seconds" "$build/quorvix"
 }
 
 i=1
@@ -66,29 +54,21 @@ while [ "$i" -le "$runs" ]; do
   i=$((i + 1))
 done
 
-python3 - "$work" "$runs" <<'PY'
+python3 - "$work" "$runs" "$top/scripts/perf" <<'PY'
 import statistics, sys
 work, runs = sys.argv[1], int(sys.argv[2])
+sys.path.insert(0, sys.argv[3])
+from flip_stamps import first_flip_after, read_stamps
 programs = [("game", "game"), ("bare", "bare loop"), ("mixer", "bare+mixer")]
 
 def report(name, run):
-    meta, mono, cpu = {}, [], []
-    for line in open(f"{work}/{name}.{run}.stamps"):
-        parts = line.split()
-        if not parts:
-            continue
-        if parts[0][0].isdigit():
-            mono.append(int(parts[0]))
-            cpu.append(int(parts[1]))
-        else:
-            meta[parts[0]] = float(parts[1])
+    meta, mono, cpu = read_stamps(f"{work}/{name}.{run}.stamps")
     start = int(open(f"{work}/{name}.{run}.start").read())
     first_wall = meta["first_flip_wall_ns"]
     # Steady frames only: the game's from the start of play, the bare loops'
     # after their first second.
     if name == "game":
-        play = int(open(f"{work}/{name}.{run}.play").read())
-        begin = next(k for k, t in enumerate(mono) if first_wall + (t - mono[0]) >= play)
+        begin = first_flip_after(meta, mono, int(open(f"{work}/{name}.{run}.play").read()))
     else:
         begin = 50
     mono, cpu = mono[begin:], cpu[begin:]

@@ -2,10 +2,12 @@
 # The browser build measured against the native one, in one run:
 #  - the replay tool's frames per second, the wasm build under node against
 #    the native binary, on the same recording, drawing and --no-draw;
-#  - the page in headless Chromium: frames per second and the deviation of
-#    the frame period from 20 ms over 20 s of play, and page load to first
-#    frame; next to the native game under Xvfb (scripts/perf/pacing.sh and
-#    scripts/perf/startup.sh);
+#  - the page in headless Chromium: frames per second, the deviation of the
+#    frame period from 20 ms and the renderer's CPU over 20 s of play at a
+#    scale of 2, page load to first frame, and the first frame over a slow
+#    network (1.5 Mbit/s, 300 ms) served compressed and plain; next to the
+#    native game under Xvfb at the same scale (scripts/perf/pacing.sh on a
+#    1024 x 768 screen) and its start (scripts/perf/startup.sh);
 #  - the download: wasm, JS, data and the page, each gzip-compressed.
 #   scripts/perf/web.sh [BUILD_DIR] [WEB_BUILD_DIR] [SECONDS] [RUNS]
 # (build/, build-web/, 20 s, 3 runs). It takes a screenshot of the page during
@@ -63,9 +65,9 @@ echo "== the page in headless Chromium ($seconds s of play, $runs runs)"
 mkdir -p "$top/docs/screenshots"
 node "$top/scripts/perf/web-page.js" "$web" "$seconds" "$runs" "$top/docs/screenshots/browser-play.png"
 
-echo "== the native game under Xvfb, in the same run"
+echo "== the native game under Xvfb, in the same run (a 1024 x 768 screen: a window of scale 2, as the page's)"
 if [ -e "$build/bench/flip_stamps.so" ]; then
-  "$top/scripts/perf/pacing.sh" "$build" "$seconds" 1 | sed -n '/^median/,/exec to first/p'
+  XVFB_SCREEN=1024x768x24 "$top/scripts/perf/pacing.sh" "$build" "$seconds" 1 | sed -n '/^median/,/exec to first/p'
   "$top/scripts/perf/startup.sh" "$build" 5 | sed -n '/^exec to first frame/,/^$/p'
 else
   echo "(no bench programs in $build: build with the bench folder for the native figures)"
@@ -74,7 +76,8 @@ fi
 echo "== download, gzip -9 (bytes)"
 gz() { gzip -9 -c "$1" | wc -c; }
 total=0
-for f in quorvix.wasm quorvix.js quorvix.data index.html page.js tar.js page.css; do
+for f in quorvix.wasm quorvix.js quorvix.data index.html page.js tar.js page.css quorvix-build.js \
+  quorvix.webmanifest service-worker.js; do
   raw=$(wc -c <"$web/$f")
   packed=$(gz "$web/$f")
   total=$((total + packed))

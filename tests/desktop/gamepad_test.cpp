@@ -146,6 +146,25 @@ TEST_F(Gamepad, ATapBetweenTwoFramesJumpsOnce)
     Yarn_setClock(nullptr);
 }
 
+// A button held down is one press, though SDL reads the pad's new state in
+// the sampling and its event comes after.
+TEST_F(Gamepad, AHeldButtonIsOnePress)
+{
+    start(nullptr);
+    YarnManualClock clock;
+    Yarn_setClock(&clock);
+    Yarn_wait(20);
+    pad->button(3, true);
+    int pushes = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        Yarn_wait(20);
+        EXPECT_TRUE(jumpHeld()) << "frame " << frame;
+        pushes += jumpPushed() ? 1 : 0;
+    }
+    EXPECT_EQ(pushes, 1);
+    Yarn_setClock(nullptr);
+}
+
 // Pads plugged in while the game runs are found at the next frame: with no
 // pad at start-up, then pulled out, then another plugged in. The mapping
 // still applies, though there was no pad at start-up.

@@ -5,7 +5,8 @@
 #                         the screen is 640x480x24 unless XVFB_SCREEN says
 #                         otherwise (WxHxDEPTH); XVFB_NO_WM=1 leaves openbox
 #                         out
-#   xvfb_window           waits for the game's window and prints its id
+#   xvfb_window [TITLE]   waits for the game's window (or one whose title
+#                         matches the pattern TITLE) to show; prints its id
 #   xvfb_press KEY [SEC]  taps a key (the game takes a press however short,
 #                         even one that comes and goes while it is busy);
 #                         holds it SEC seconds when given
@@ -83,7 +84,17 @@ xvfb_probe_managed() {
 }
 
 xvfb_window() {
-  timeout 20 xdotool search --sync --name '^Quorvix 2007$' | head -n 1
+  _xvfb_title=${1:-^Quorvix 2007\$}
+  xvfb_wait_for 20 _xvfb_find_window || return 1
+  echo "$_xvfb_found"
+}
+
+# One search for a window of that title, shown on the screen. A search that
+# meets a window destroyed while it looks (SDL makes and drops windows of its
+# own at start-up) ends with an X error: that is no window yet, try again.
+_xvfb_find_window() {
+  _xvfb_found=$(xdotool search --onlyvisible --name "$_xvfb_title" 2>/dev/null | head -n 1)
+  [ -n "$_xvfb_found" ]
 }
 
 xvfb_press() {

@@ -46,7 +46,7 @@ dialog() {
   printf 'dYarn system quit.\n' >"$home/.local/share/quorvix/run.log"
   env HOME="$home" "$@" "$launcher" >"$WORK/$name.out" 2>"$WORK/$name.err" &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^Quorvix$' | head -n 1)
+  window=$(xvfb_window '^Quorvix$')
   if [ -z "$window" ]; then
     kill "$pid" 2>/dev/null
     wait "$pid"

@@ -12,7 +12,7 @@ trap 'rm -rf "$fresh"' EXIT
 sh "$source/packaging/make_icons.sh" "$fresh"
 diff=$(compare -metric AE "$source/resource/yarn.bmp" "$source/packaging/icons/quorvix-32.png" null: 2>&1 || true)
 [ "$diff" = "0" ] || { echo "the 32 x 32 menu icon differs from resource/yarn.bmp in $diff pixels" >&2; exit 1; }
-for size in 16 32 48 64 128 256; do
+for size in 16 32 48 64 128 192 256 512; do
   icon="$source/packaging/icons/quorvix-$size.png"
   got=$(identify -format '%wx%h' "$icon")
   [ "$got" = "${size}x$size" ] || { echo "$icon is $got, not ${size}x$size" >&2; exit 1; }

@@ -9,6 +9,10 @@ want="$((320 * WINDOW_SCALE))x$((240 * WINDOW_SCALE))"
 xvfb_wait_for 10 window_size_is "$want" || fail "the window is $size, wanted $want"
 play_until_message
 grab before.png
+window_place() {
+  xwininfo -id "$WINDOW" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x "," y }'
+}
+place_before=$(window_place)
 
 screen_w=${XVFB_SCREEN%%x*}
 rest=${XVFB_SCREEN#*x}
@@ -36,6 +40,11 @@ xvfb_wait_for 10 full_screen_shown ||
   fail "full screen does not show the picture as solid ${full}x blocks of $picture at $place on black (see $WORK/fullscreen.png)"
 xvfb_press F9
 xvfb_wait_for 10 window_size_is "$want" || fail "the second F9 left the window at $size, not $want"
+place_is() {
+  place=$(window_place)
+  [ "$place" = "$place_before" ]
+}
+xvfb_wait_for 10 place_is || fail "the window came back at $place, not at $place_before"
 xvfb_wait_for 10 picture_still || fail "the picture did not come back to rest"
 grab after.png
 xvfb_same_image "$WORK/before.png" "$WORK/after.png" ||

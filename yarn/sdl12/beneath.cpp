@@ -63,18 +63,24 @@ private:
     void* display_ = nullptr;
 };
 
+// The SDL2 window sdl12-compat shows the screen in.
+void* shownWindow()
+{
+    using GetWindow = void* (*)();
+    const auto window = find<GetWindow>(loaded("libSDL-1.2.so.0"), "SDL12COMPAT_GetWindow");
+    return window ? window() : nullptr;
+}
+
 void (*lostHandler)() = nullptr;
 using IoHandler = int (*)(void* display);
-IoHandler xlibOwnHandler = nullptr;
 
-extern "C" int displayLost(void* display)
+extern "C" int displayLost(void*)
 {
     if (lostHandler)
         lostHandler();
-    // Xlib's own handler says what happened on standard error and exits.
-    if (xlibOwnHandler)
-        xlibOwnHandler(display);
-    std::exit(1);
+    // Ends the process at once, as Xlib would: nothing is left to show on,
+    // and shutting SDL down would only talk to the lost display again.
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -92,17 +98,38 @@ int padCount()
 
 void scaleByWholeNumbers()
 {
-    using GetWindow = void* (*)();
     using GetRenderer = void* (*)(void* window);
     using SetIntegerScale = int (*)(void* renderer, int enable);
-    const auto window = find<GetWindow>(loaded("libSDL-1.2.so.0"), "SDL12COMPAT_GetWindow");
     const auto renderer = find<GetRenderer>(sdl2(), "SDL_GetRenderer");
     const auto integer = find<SetIntegerScale>(sdl2(), "SDL_RenderSetIntegerScale");
-    if (!window || !renderer || !integer)
+    void* shown = shownWindow();
+    if (!renderer || !integer || !shown)
         return;
-    if (void* shown = window())
-        if (void* drawing = renderer(shown))
-            integer(drawing, 1);
+    if (void* drawing = renderer(shown))
+        integer(drawing, 1);
+}
+
+bool windowPlace(WindowPlace& place)
+{
+    using GetPosition = void (*)(void*, int*, int*);
+    using GetBorders = int (*)(void*, int*, int*, int*, int*);
+    const auto position = find<GetPosition>(sdl2(), "SDL_GetWindowPosition");
+    const auto borders = find<GetBorders>(sdl2(), "SDL_GetWindowBordersSize");
+    void* window = shownWindow();
+    if (!position || !borders || !window)
+        return false;
+    position(window, &place.x, &place.y);
+    place.left = place.top = 0;
+    borders(window, &place.top, &place.left, nullptr, nullptr);
+    return true;
+}
+
+void placeWindow(int x, int y)
+{
+    using SetPosition = void (*)(void*, int, int);
+    const auto position = find<SetPosition>(sdl2(), "SDL_SetWindowPosition");
+    if (void* window = shownWindow(); position && window)
+        position(window, x, y);
 }
 
 std::string openGlRenderer()
@@ -187,7 +214,7 @@ void onDisplayLost(void (*handler)())
     if (!set)
         return;
     lostHandler = handler;
-    xlibOwnHandler = set(displayLost);
+    set(displayLost);
 }
 
 }  // namespace yarn_beneath

@@ -16,6 +16,18 @@ int padCount();
 // numbers only, centred on black.
 void scaleByWholeNumbers();
 
+// Where the window sdl12-compat shows is on the screen: its top-left corner
+// inside the window manager's frame, and the frame's left and top widths as
+// far as SDL knows them (0 in full screen, and until the window manager has
+// told). False when that cannot be told.
+struct WindowPlace {
+    int x = 0, y = 0;
+    int left = 0, top = 0;
+};
+bool windowPlace(WindowPlace& place);
+// Moves that window to (x, y), counting in the frame SDL knows of.
+void placeWindow(int x, int y);
+
 // The name OpenGL gives its renderer on a hidden window of its own (for
 // example "llvmpipe (LLVM 15.0.6, 256 bits)"); empty when there is none.
 std::string openGlRenderer();
@@ -28,8 +40,8 @@ bool windowManagerRuns();
 // NVIDIA's own); true when it cannot be told.
 bool directRendering();
 
-// Calls handler when the connection to the X display is lost, before Xlib
-// ends the process (with status 1).
+// Calls handler when the connection to the X display is lost, then ends the
+// process with status 1 (in place of Xlib, which would end it too).
 void onDisplayLost(void (*handler)());
 
 }  // namespace yarn_beneath

@@ -1,6 +1,7 @@
 // The desktop flavour of the calls that differ: SDL 1.2 (sdl12-compat).
 #include "yarn/internal.h"
 #include "yarn/platform.h"
+#include "yarn/sdl12/beneath.h"
 #include "yarn/yarn.h"
 
 #include <string>
@@ -18,6 +19,14 @@ int videoDepth = 0;
 Uint32 videoFlags = 0;
 // Holds the picture while the video mode changes.
 SDL_Surface* scratch = nullptr;
+// Where the window was before it went full screen. Back in the window, the
+// window manager puts it somewhere, not always there, and tells SDL of its
+// frame some frames later: for at most a second each frame wait looks, and
+// if the window stands elsewhere once SDL knows the frame, moves it back.
+yarn_beneath::WindowPlace windowPlace;
+bool windowPlaceKnown = false;
+int framesToSettle = 0;
+constexpr int kFramesToSettle = 50;
 
 }  // namespace
 
@@ -62,8 +71,12 @@ void flip(SDL_Surface* screen)
 
 SDL_Surface* toggleFullScreen(SDL_Surface* screen)
 {
-    if (!(videoFlags & SDL_FULLSCREEN) && !fullScreenPossible())
+    const bool toFullScreen = !(videoFlags & SDL_FULLSCREEN);
+    if (toFullScreen && !fullScreenPossible())
         return screen;  // the window stays as it is
+    if (toFullScreen)
+        windowPlaceKnown = yarn_beneath::windowPlace(windowPlace);
+    framesToSettle = 0;
     SDL_UpperBlit(screen, nullptr, scratch, nullptr);
     videoFlags ^= SDL_FULLSCREEN;
     SDL_Surface* next = SDL_SetVideoMode(videoWidth, videoHeight, videoDepth, videoFlags);
@@ -75,8 +88,26 @@ SDL_Surface* toggleFullScreen(SDL_Surface* screen)
             throw YarnFailure("Yarn_toggleFullScreen: Couldn't set video mode");
     }
     scaleInWholePixels();
+    if (!(videoFlags & SDL_FULLSCREEN) && windowPlaceKnown)
+        framesToSettle = kFramesToSettle;
     SDL_UpperBlit(scratch, nullptr, next, nullptr);
     return next;
+}
+
+void settleWindow()
+{
+    if (framesToSettle == 0)
+        return;
+    --framesToSettle;
+    yarn_beneath::WindowPlace now;
+    if (!yarn_beneath::windowPlace(now) || (now.x == windowPlace.x && now.y == windowPlace.y)) {
+        framesToSettle = 0;
+        return;
+    }
+    if (now.left == windowPlace.left && now.top == windowPlace.top) {
+        yarn_beneath::placeWindow(windowPlace.x, windowPlace.y);
+        framesToSettle = 0;  // once: the window manager may have its reasons
+    }
 }
 
 void minimise()

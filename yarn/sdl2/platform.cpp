@@ -25,7 +25,8 @@ EM_JS(void, yarn_frame_shown, (int frame), {
         Module['onQuorvixFrame'](frame);
 });
 
-// The Fullscreen API on the canvas. A key press counts as the user's gesture
+// The Fullscreen API on the page's choice of element (the canvas unless it
+// names another). A key press counts as the user's gesture
 // for a few seconds, so the request made in the next frame wait is allowed.
 EM_JS(void, yarn_toggle_fullscreen, (), {
     if (typeof document === 'undefined')
@@ -34,9 +35,9 @@ EM_JS(void, yarn_toggle_fullscreen, (), {
         document.exitFullscreen().catch(function() {});
         return;
     }
-    var canvas = Module['canvas'];
-    if (canvas && canvas.requestFullscreen)
-        canvas.requestFullscreen().catch(function() {});
+    var target = Module['fullscreenElement'] || Module['canvas'];
+    if (target && target.requestFullscreen)
+        target.requestFullscreen().catch(function() {});
 });
 
 // Hands a file of the module's file system to the player as a download.
@@ -55,6 +56,42 @@ EM_JS(void, yarn_download, (const char* file), {
     setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
 });
 
+// The page's life cycle: while the page is hidden (another tab, a minimised
+// window, a locked phone) or frozen by the browser, the frame wait does not
+// end and the sound device is suspended, so the game and its music stop at
+// the same frame. Shown again, the sound goes on and the wait ends at once;
+// the pacing never makes up a late frame, so play goes on from the frame it
+// stopped at, with no burst of frames.
+EM_JS(void, yarn_follow_page_life, (), {
+    if (typeof document === 'undefined' || Module['yarnLife'])
+        return;
+    var life = {frozen: false, waiting: null, suspendedSound: null};
+    Module['yarnLife'] = life;
+    life.paused = function() { return document.hidden || life.frozen; };
+    function update() {
+        var sdl = Module['SDL2'];
+        var context = sdl && sdl.audioContext;
+        if (life.paused()) {
+            if (context && context.state === 'running' && !life.suspendedSound) {
+                life.suspendedSound = context;
+                context.suspend();
+            }
+            return;
+        }
+        if (life.suspendedSound) {
+            life.suspendedSound.resume();
+            life.suspendedSound = null;
+        }
+        var waiting = life.waiting;
+        life.waiting = null;
+        if (waiting)
+            waiting();
+    }
+    document.addEventListener('visibilitychange', update);
+    document.addEventListener('freeze', function() { life.frozen = true; update(); });
+    document.addEventListener('resume', function() { life.frozen = false; update(); });
+});
+
 // One step of the frame wait, resumed through ASYNCIFY. A browser's timers
 // are coarse for this: one started from inside another timer's callback
 // (where the frame loop always runs) is held to 4 ms or more, and even an
@@ -63,18 +100,36 @@ EM_JS(void, yarn_download, (const char* file), {
 // timer until 2 ms before it, started from a message task so that it is not
 // held; in the last 2 ms it only yields to the page (a message task, a few
 // microseconds), so the wait ends in the very millisecond the frame ends.
+// While the page is paused the step waits for it to be shown again. The run's
+// end (exit) unwinds through the resumed step as an ExitStatus: that is how
+// the runtime stops, not an error of the page.
 EM_JS(void, yarn_wait_step, (int remainingMs), {
     Asyncify.handleSleep(function(wakeUp) {
+        function resume() {
+            try {
+                wakeUp();
+            } catch (error) {
+                if (!(error instanceof ExitStatus))
+                    throw error;
+            }
+        }
+        var life = Module['yarnLife'];
+        function wake() {
+            if (life && life.paused())
+                life.waiting = resume;
+            else
+                resume();
+        }
         if (typeof MessageChannel === 'undefined') {
-            setTimeout(wakeUp, 1);
+            setTimeout(wake, 1);
             return;
         }
         if (!Module['yarnWaitChannel'])
             Module['yarnWaitChannel'] = new MessageChannel();
         var channel = Module['yarnWaitChannel'];
         channel.port1.onmessage = remainingMs > 2
-            ? function() { setTimeout(wakeUp, remainingMs - 2); }
-            : function() { wakeUp(); };
+            ? function() { setTimeout(wake, remainingMs - 2); }
+            : wake;
         channel.port2.postMessage(0);
     });
 });
@@ -93,11 +148,16 @@ SDL_Surface* openWindow(std::string_view caption, int width, int height, bool)
     // A page cannot start in full screen without the player's gesture; the
     // game starts windowed and F9 asks the browser.
     const std::string title(caption);
+    // SDL would sleep through ASYNCIFY after every flip to let the browser
+    // show the frame; the frame wait already gives the browser its turn, and
+    // a second unwinding of the stack each frame costs time for nothing.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               width, height, 0);
     if (!window)
         throw YarnFailure("Yarn_init: Couldn't set video mode: " +
                           whyNoWindow(width, height));
+    yarn_follow_page_life();
 
     SDL_Surface* screen =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
@@ -129,6 +189,8 @@ SDL_Surface* toggleFullScreen(SDL_Surface* screen)
     yarn_toggle_fullscreen();
     return screen;
 }
+
+void settleWindow() {}
 
 void minimise()
 {

@@ -62,9 +62,10 @@ function pageUrl(server, query = {}) {
   return `${server.origin}/index.html${search ? '?' + search : ''}`;
 }
 
-async function openPage(session, query = {}, { viewport, beforeLoad } = {}) {
+async function openPage(session, query = {}, { viewport, beforeLoad, onRequest } = {}) {
   const page = await session.browser.newPage();
   page.setDefaultTimeout(TIMEOUT);
+  if (onRequest) page.on('request', (request) => onRequest(request.url()));
   if (viewport) await page.setViewport({ deviceScaleFactor: 1, ...viewport });
   page.log = [];
   page.on('console', (message) => page.log.push(`${message.type()}: ${message.text()}`));
@@ -131,6 +132,15 @@ async function readCanvas(page) {
   return { width: data.width, height: data.height, rgb: Buffer.from(data.rgb, 'base64') };
 }
 
+// With QUORVIX_SCREENSHOTS set to a folder, saves the page's screenshot there
+// as NAME.png (for the docs); does nothing otherwise.
+async function saveScreenshot(page, name) {
+  const folder = process.env.QUORVIX_SCREENSHOTS;
+  if (!folder) return;
+  fs.mkdirSync(folder, { recursive: true });
+  await page.screenshot({ path: path.join(folder, `${name}.png`) });
+}
+
 // Waits for the end of the run and gives the line the page shows.
 async function waitForEnd(page) {
   await page.waitForFunction(() => window.quorvixPage.state === 'ended' || window.quorvixPage.state === 'failed');
@@ -138,4 +148,4 @@ async function waitForEnd(page) {
 }
 
 module.exports = { WEB, TIMEOUT, TEST_TIMEOUT, launch, startSession, pageUrl, openPage, pageState, waitFrames, holdKey,
-  pressKey, readCanvas, waitForEnd };
+  pressKey, readCanvas, waitForEnd, saveScreenshot };

@@ -1,11 +1,13 @@
 // A static file server on 127.0.0.1 and a free port, for one test file:
 // serves a folder (the web build), plus extra paths mapped to bytes held in
 // memory (a damaged data file, a recording). Sends Content-Length, as any
-// static server does, so the page's progress bar has a total.
+// static server does; with { compress: true } it gzips every file but a
+// picture for a browser that accepts it, as a real server would.
 'use strict';
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
+const zlib = require('node:zlib');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -14,9 +16,10 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.bmp': 'image/bmp',
+  '.webmanifest': 'application/manifest+json',
 };
 
-async function startServer(folder) {
+async function startServer(folder, { compress = false } = {}) {
   const root = path.resolve(folder);
   const extra = new Map();
   const server = http.createServer((request, response) => {
@@ -33,11 +36,13 @@ async function startServer(folder) {
       response.end('not found\n');
       return;
     }
-    response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
-      'Content-Length': body.length,
-      'Cache-Control': 'no-store',
-    });
+    const headers = { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    if (compress && path.extname(name) !== '.png' && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      body = zlib.gzipSync(body);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
