@@ -160,6 +160,37 @@ const std::vector<LintCase>& cases()
          },
          0,
          {"m.dat:63:21: warning: ice under a low ceiling ends at a wall: a body stopped there cannot get going again"}},
+        // A belt pushing left into a spike wall one cell past its end.
+        {"ConveyorIntoSpikeWall",
+         [] {
+             auto rows = cleanRows();
+             rows[70].replace(40, 6, "*U<<<<");
+             rows[69][40] = '*';
+             rows[70][40] = 'U';
+             return joined(rows);
+         },
+         0,
+         {"m.dat:71:43: warning: conveyor carries a body into the spikes at (40, 69) with no way out but a jump "
+          "against the belt"}},
+        // A belt pushing right onto spikes flush with it, up to a wall.
+        {"ConveyorOntoSpikesAtAWall",
+         [] {
+             auto rows = cleanRows();
+             rows[80].replace(60, 7, ">>>>**U");
+             rows[79][66] = 'U';
+             return joined(rows);
+         },
+         0,
+         {"m.dat:81:61: warning: conveyor carries a body into the spikes at (64, 80) with no way out but a jump "
+          "against the belt"}},
+        // A launch: spikes flush with the belt and open floor past them.
+        {"ConveyorLaunchOverSpikes",
+         [] {
+             auto rows = cleanRows();
+             rows[80].replace(60, 10, ">>>>***UUU");
+             return joined(rows);
+         },
+         0, {"m.dat: ok, 20 items, start at (2, 125)"}},
     };
     return all;
 }
@@ -236,8 +267,8 @@ TEST(FieldcheckLint, BadInputGetsOneLineAndStatusTwo)
         {"draw zero.dat --out m.png", "zero.dat: not a regular file"},
         {"lint a.dat b.dat", "fieldcheck lint: more than one map file given"},
         {"lint --frobnicate", "fieldcheck lint: unknown option --frobnicate"},
-        {"polish", "fieldcheck: unknown command 'polish' (lint, route, draw or windows)"},
-        {"", "fieldcheck: no command (lint, route, draw or windows)"},
+        {"polish", "fieldcheck: unknown command 'polish' (lint, route, draw, windows or softlock)"},
+        {"", "fieldcheck: no command (lint, route, draw, windows or softlock)"},
     };
     for (const auto& [arguments, message] : runs) {
         const auto run = runFieldcheck(arguments);

@@ -54,6 +54,7 @@ public:
         checkStart();
         checkItems();
         warnIce();
+        warnConveyors();
         std::stable_sort(result_.diagnostics.begin(), result_.diagnostics.end(),
                          [](const Diagnostic& a, const Diagnostic& b) {
                              return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -246,6 +247,53 @@ private:
                                 "ice under a low ceiling ends at a wall: a body stopped there cannot get going again");
                     runStart = -1;
                 }
+            }
+        }
+    }
+
+    // A body on a conveyor that it does not walk against is carried to the
+    // end. Spikes there at its height, or flush with the belt up to a wall it
+    // cannot pass, throw it back onto the belt, which feeds it in again: hit
+    // after hit unless the player jumps against the belt. (Spikes flush with
+    // the belt and open ground past them are a launch: a hit throws the body
+    // on over them.)
+    void warnConveyors()
+    {
+        constexpr int kCarried = 2;  // cells past the end the body still rides into
+        for (int y = 1; y < kGridSize; ++y) {
+            for (int x = 0; x < kGridSize; ++x) {
+                const std::int32_t code = at(x, y);
+                if (code != ConveyorLeft && code != ConveyorRight)
+                    continue;
+                const int dir = code == ConveyorRight ? 1 : -1;
+                if (at(x - dir, y) == code)
+                    continue;  // not the run's first cell against its push
+                int end = x;
+                while (at(end + dir, y) == code)
+                    end += dir;
+                int spikeX = -1, spikeY = -1;
+                for (int k = 1; k <= kCarried && spikeX < 0; ++k) {
+                    const int cx = end + dir * k;
+                    if (at(cx, y - 1) == Spike) {
+                        spikeX = cx;
+                        spikeY = y - 1;
+                    } else if (solidInPlay(cx, y - 1)) {
+                        break;  // a wall stops the body first
+                    } else if (at(cx, y) == Spike) {
+                        int past = cx;
+                        while (at(past, y) == Spike)
+                            past += dir;
+                        if (solidInPlay(past, y - 1)) {
+                            spikeX = cx;
+                            spikeY = y;
+                        }
+                        break;
+                    }
+                }
+                if (spikeX >= 0)
+                    warning(y + 1, std::min(x, end) + 1,
+                            "conveyor carries a body into the spikes at " + cellText(spikeX, spikeY) +
+                                " with no way out but a jump against the belt");
             }
         }
     }

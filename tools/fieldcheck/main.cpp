@@ -6,6 +6,8 @@
 //                                                 draw the whole world, optionally with a route
 //   fieldcheck windows [FILE] --route ROUTE [--verbose]
 //                                                 how much each jump press of a route may be mistimed
+//   fieldcheck softlock [FILE] (--all | --sample N) [--seed S] [--shard K/M]
+//                                                 that a body from anywhere finds its way to the start
 // Exit status: 0 clean, 1 problems found or an output file not written, 2 bad
 // input or usage. Inputs are regular files of a bounded size (map_text.h);
 // outputs are written through FILE.part and renamed into place when whole.
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,12 +37,16 @@ namespace {
 
 constexpr const char* kDefaultMap = "resource/dat/field.dat";
 constexpr int kItemTotal = kItemCodeLast - kItemCodeFirst + 1;
+// The rooms the world is built from (assets/level/build_field.py): inside the
+// border, 6 x 7 rooms of 21 x 18 cells. The soft-lock sample takes a cell of each.
+constexpr int kRoomWidth = 21, kRoomHeight = 18, kRoomColumns = 6, kRoomRows = 7;
 
 const char* const kUsage =
     "usage: fieldcheck lint [FILE]\n"
     "       fieldcheck route [FILE] [--out ROUTE] [--order LETTERS] [--budget N] [--verbose]\n"
     "       fieldcheck draw [FILE] --out PNG [--route ROUTE] [--scale 1|2|4]\n"
     "       fieldcheck windows [FILE] --route ROUTE [--verbose]\n"
+    "       fieldcheck softlock [FILE] (--all | --sample N) [--seed S] [--shard K/M] [--budget N]\n"
     "FILE defaults to resource/dat/field.dat; route, draw and windows run the game\n"
     "from the working folder, which must hold resource/.\n";
 
@@ -48,6 +55,8 @@ struct Arguments {
     std::string out, route, order;
     long budget = 0;
     int scale = 1;
+    long sample = 0, seed = 1;  // softlock: cells to try (0: every one) and the seed that picks them
+    int shard = 0, shards = 1;  // softlock: this one of that many equal parts
     bool verbose = false;
 };
 
@@ -72,7 +81,7 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
             return argv[++i];
         };
         const bool routeOnly = command == "route", drawOnly = command == "draw";
-        const bool windowsOnly = command == "windows";
+        const bool windowsOnly = command == "windows", softlockOnly = command == "softlock";
         if (arg == "--out" && (routeOnly || drawOnly))
             a.out = value();
         else if (arg == "--route" && (drawOnly || windowsOnly))
@@ -83,7 +92,20 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
                 throw BadInput("fieldcheck: --scale is 1, 2 or 4");
         } else if (arg == "--order" && routeOnly)
             a.order = value();
-        else if (arg == "--budget" && routeOnly)
+        else if (arg == "--sample" && softlockOnly)
+            a.sample = parseNumber(arg, value(), 1, 100000);
+        else if (arg == "--all" && softlockOnly)
+            a.sample = -1;
+        else if (arg == "--seed" && softlockOnly)
+            a.seed = parseNumber(arg, value(), 0, 1000000000L);
+        else if (arg == "--shard" && softlockOnly) {
+            const std::string v = value();
+            const std::size_t slash = v.find('/');
+            if (slash == std::string::npos)
+                throw BadInput("fieldcheck: --shard is K/M, such as 1/4");
+            a.shards = int(parseNumber(arg, v.substr(slash + 1), 1, 1000));
+            a.shard = int(parseNumber(arg, v.substr(0, slash), 1, a.shards)) - 1;
+        } else if (arg == "--budget" && (routeOnly || softlockOnly))
             a.budget = parseNumber(arg, value(), 1, 1000000000L);
         else if (arg == "--verbose" && (routeOnly || windowsOnly))
             a.verbose = true;
@@ -99,6 +121,8 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
         throw BadInput("fieldcheck draw: --out PNG is needed");
     if (command == "windows" && a.route.empty())
         throw BadInput("fieldcheck windows: --route ROUTE is needed");
+    if (command == "softlock" && a.sample == 0)
+        throw BadInput("fieldcheck softlock: --all or --sample N is needed");
     return a;
 }
 
@@ -259,6 +283,52 @@ int runWindows(const Arguments& a)
     return narrow == 0 ? 0 : 1;
 }
 
+// The cells a soft-lock check tries: every standable cell, or the start, one
+// cell of each room (picked by the seed) and more picked cells up to the
+// sample's size.
+std::vector<StandCell> softlockCells(const std::vector<StandCell>& all, StandCell start, long sample, long seed)
+{
+    if (sample < 0)
+        return all;
+    std::mt19937 pick{std::uint32_t(seed)};
+    std::vector<StandCell> cells = {start};
+    std::vector<std::vector<StandCell>> rooms(std::size_t(kRoomColumns * kRoomRows));
+    for (const StandCell& c : all)
+        rooms[std::size_t(std::min((c.y - 1) / kRoomHeight, kRoomRows - 1) * kRoomColumns +
+                          std::min((c.x - 1) / kRoomWidth, kRoomColumns - 1))]
+            .push_back(c);
+    for (const auto& room : rooms)
+        if (!room.empty() && long(cells.size()) < sample)
+            cells.push_back(room[pick() % room.size()]);
+    while (long(cells.size()) < std::min<long>(sample, long(all.size())))
+        cells.push_back(all[pick() % all.size()]);
+    return cells;
+}
+
+// From each cell tried, with no items, a search must bring the body to the
+// start, from where a new game begins: no place of the map is a dead end.
+int runSoftlock(const Arguments& a)
+{
+    readMapText(a.map);
+    GameSession session(a.map);
+    const GameSnapshot fresh = session.save();
+    const StandCell start{session.player().tileX(), session.player().tileY()};
+    const std::vector<StandCell> all = standableCells(session.field());
+    const std::vector<StandCell> cells = softlockCells(all, start, a.sample, a.seed);
+    const long budget = a.budget > 0 ? a.budget : 600000;
+    int tried = 0, stuck = 0;
+    for (std::size_t i = std::size_t(a.shard); i < cells.size(); i += std::size_t(a.shards)) {
+        ++tried;
+        if (!reachesCell(session, fresh, cells[i], start, budget)) {
+            ++stuck;
+            std::printf("cell (%d, %d): no way found to the start\n", cells[i].x, cells[i].y);
+        }
+    }
+    std::printf("%s: %d of %d cells tried reach the start at (%d, %d) (%zu standable cells)\n", a.map.c_str(),
+                tried - stuck, tried, start.x, start.y, all.size());
+    return stuck == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -268,14 +338,15 @@ int main(int argc, char** argv)
     } mediaStop;
     try {
         if (argc < 2)
-            throw BadInput("fieldcheck: no command (lint, route, draw or windows)");
+            throw BadInput("fieldcheck: no command (lint, route, draw, windows or softlock)");
         const std::string command = argv[1];
         if (command == "--help" || command == "-h" || command == "help") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (command != "lint" && command != "route" && command != "draw" && command != "windows")
-            throw BadInput("fieldcheck: unknown command '" + command + "' (lint, route, draw or windows)");
+        if (command != "lint" && command != "route" && command != "draw" && command != "windows" &&
+            command != "softlock")
+            throw BadInput("fieldcheck: unknown command '" + command + "' (lint, route, draw, windows or softlock)");
         const Arguments a = parseArguments(argc, argv, command);
         if (command == "lint")
             return runLint(a);
@@ -283,6 +354,8 @@ int main(int argc, char** argv)
             return runRoute(a);
         if (command == "windows")
             return runWindows(a);
+        if (command == "softlock")
+            return runSoftlock(a);
         return runDraw(a);
     } catch (const WriteFailure& failure) {
         std::fflush(stdout);

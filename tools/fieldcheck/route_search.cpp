@@ -29,6 +29,9 @@ constexpr double kGreed = 2.5;
 // What a spike hit counts for in the search, in frames: a route may take a
 // hit where it must, but goes round or over spikes where it can.
 constexpr int kHitCost = 300;
+// What a jump from the ground counts for, in frames: the route walks where
+// walking will do, and leaves out hops that gain nothing.
+constexpr int kGroundJumpCost = 12;
 // What a jump in mid-air counts for, in frames: a climb a single jump makes
 // is made with one, as a person would, and not with a finely timed pair.
 constexpr int kAirJumpCost = 24;
@@ -242,9 +245,11 @@ class LegSearch {
 public:
     LegSearch(GameSession& session, const Tiles& base) : s_(session), base_(base) {}
 
+    // Searches until an item it may take is taken or, with standInGoal,
+    // until the body stands in a goal cell.
     SearchOutcome run(const std::vector<Cell>& goals, const std::vector<Cell>& avoid,
                       const std::function<bool(std::int32_t)>& mayTake, long budget,
-                      const Grain& grain = kCoarse)
+                      const Grain& grain = kCoarse, bool standInGoal = false)
     {
         const Estimate estimate(s_.field(), goals, s_.data().extraJumps, avoid);
         SearchOutcome out;
@@ -325,6 +330,13 @@ public:
                 }
                 if (p.state == Dead)
                     continue;
+                if (standInGoal && p.onGround())
+                    for (const Cell& g : goals)
+                        if (p.tileX() == g.x && p.tileY() == g.y) {
+                            out.found = true;
+                            collectFrames(nodes, at, action, used, out.frames);
+                            return out;
+                        }
                 const GameSnapshot child = s_.save();
                 if (!seen.insert(stateKey(child, grain)).second)
                     continue;
@@ -336,7 +348,8 @@ public:
                 }
                 const bool hit = child.player.life < here.player.life - used;  // healing adds 1 a frame
                 const bool airJump = action.jump && !ground;
-                int childCost = cost + used + (hit ? kHitCost : 0) + (airJump ? kAirJumpCost : 0);
+                int childCost = cost + used + (hit ? kHitCost : 0) +
+                                (action.jump ? (airJump ? kAirJumpCost : kGroundJumpCost) : 0);
                 if (action.jump && !steady(nodes, at, action)) {
                     childCost += kShakyJumpCost;
                     s_.restore(child);
@@ -524,6 +537,7 @@ void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& 
 {
     constexpr int kMostShift = 6;
     constexpr int kMostReplans = 4;  // for each press
+    constexpr int kLandingGap = 3;   // frames between a landing and the next press
     const int wanted = (kPressWindowNeeded - 1) / 2 + 1;  // a frame to spare
     int hits = -1;
     if (!legTakes(session, start, base, frames, mayTake, hits))
@@ -536,6 +550,34 @@ void widenPresses(GameSession& session, const GameSnapshot& start, const Tiles& 
     for (int k = 0; k < int(frames.size()); ++k) {
         if (!isPress(frames, k))
             continue;
+        // A press right after the landing before it would, if that jump came
+        // a frame later, come in mid-air: a second jump. Give it a few frames.
+        {
+            const int from = std::max(0, k - 1 - kPressReach * 8);
+            int previous = -1;
+            for (int j = k - 1; j >= from && previous < 0; --j)
+                if (isPress(frames, j))
+                    previous = j;
+            if (previous >= 0) {
+                session.restore(start);
+                session.field().tiles = base;
+                const int probeFrom = std::max(0, previous - kPressReach);
+                for (int t = 0; t < probeFrom; ++t)
+                    session.frame(frames[std::size_t(t)]);
+                PressProbe probe(session, frames, probeFrom, previous);
+                const int gap = probe.isJumpPress() ? k - probe.landingFrame() : kPressReach;
+                if (gap >= 0 && gap <= kLandingGap) {
+                    std::vector<Keys> moved = frames;
+                    moved.insert(moved.begin() + k, std::size_t(kLandingGap + 1 - gap),
+                                 Keys(frames[std::size_t(k)] & ~KeyJump));
+                    int legHits = hits;
+                    if (legTakes(session, start, base, moved, mayTake, legHits)) {
+                        frames = std::move(moved);
+                        k += kLandingGap + 1 - gap;
+                    }
+                }
+            }
+        }
         const PressWindow here = legPressWindow(session, start, base, frames, k);
         if (here.early < 0 || room(here) >= wanted)
             continue;
@@ -872,6 +914,66 @@ RouteResult findBestRoute(const std::string& mapFile, const RouteOptions& option
             break;
     }
     return best;
+}
+
+std::vector<StandCell> standableCells(const Field& field)
+{
+    std::vector<StandCell> cells;
+    for (int y = 1; y + 1 < kFieldSize; ++y)
+        for (int x = 1; x + 1 < kFieldSize; ++x) {
+            const std::int32_t here = field.getTile(x, y);
+            if (field.isSolid(x, y) || (here >= kItemCodeFirst && here <= kItemCodeLast))
+                continue;
+            if (field.isFloor(x, y + 1) && field.getTile(x, y + 1) != Spike)
+                cells.push_back({x, y});
+        }
+    return cells;
+}
+
+bool reachesCell(GameSession& session, const GameSnapshot& fresh, StandCell from, StandCell to, long budget)
+{
+    // Items on the way are taken (their messages closed), but never the
+    // third key item, which would end the game.
+    constexpr int kMostItems = 24;
+    session.restore(fresh);
+    PlayerMotion& m = session.player().motion();
+    m.position = Vec2D(float(from.x * kCellSize), float(from.y * kCellSize));
+    m.velocity = Vec2D(0.0f, 0.0f);
+    m.state = Playing;
+    m.stateTimer = 0;
+    m.airJumps = 0;
+    const Tiles freshTiles = session.field().tiles;
+    Player& p = session.player();
+    bool found = false;
+    for (int leg = 0; leg < kMostItems && !found; ++leg) {
+        int keysHeld = 0;
+        for (const std::int32_t k : PlayerData::keyItems)
+            keysHeld += session.data().items[std::size_t(k)];
+        auto mayTake = [&](std::int32_t code) { return !(PlayerData::isKeyItem(code) && keysHeld >= 2); };
+        const GameSnapshot start = session.save();
+        const Tiles base = session.field().tiles;
+        LegSearch search(session, base);
+        const SearchOutcome o = search.run({{to.x, to.y}}, {}, mayTake, budget, kCoarse, true);
+        session.restore(start);
+        session.field().tiles = base;
+        if (!o.found)
+            break;
+        for (const Keys k : o.frames)
+            session.frame(k);
+        if (p.state != ItemGet) {
+            found = true;
+            break;
+        }
+        while (p.state == ItemGet && p.stateTimer < kMessageLock)
+            session.frame(0);
+        session.frame(KeyJump);
+        session.frame(0);
+        if (p.state != Playing)
+            break;
+    }
+    session.restore(fresh);
+    session.field().tiles = freshTiles;
+    return found;
 }
 
 Trace traceRoute(GameSession& session, const std::vector<Keys>& frames)

@@ -73,6 +73,19 @@ RouteResult findBestRoute(const std::string& mapFile, const RouteOptions& option
 // result panel: some frames of the strip, a press that skips it, and more.
 std::vector<Keys> endingFrames();
 
+// A cell a body can stand in: open, not an item, on a floor that is not spikes.
+struct StandCell {
+    int x, y;
+};
+std::vector<StandCell> standableCells(const Field& field);
+
+// Whether a body put at rest in cell `from`, holding nothing, finds its way to
+// stand in cell `to` within the search budget for each stretch, taking the
+// items on its way (the jump item too, where the way needs it) but never a
+// third key item. The session is put back to `fresh`, a snapshot of its new
+// play scene.
+bool reachesCell(GameSession& session, const GameSnapshot& fresh, StandCell from, StandCell to, long budget);
+
 // A recording replayed through the real game step, as the replay tool runs it.
 struct Trace {
     std::vector<float> centreX, centreY;  // the body's centre after each frame
