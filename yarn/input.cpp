@@ -254,9 +254,13 @@ void sampleInput()
 {
     const bool latched = anyLatched;
     anyLatched = false;
+    // A source with a key table is read straight from it: one call a frame
+    // in place of one for each key, which a tool stepping the game many
+    // thousand times a second feels.
+    const bool* table = source->keyTable();
     for (int code = 0; code < KEY_COUNT; ++code) {
         keyBefore[code] = keyNow[code];
-        keyNow[code] = sampled(keyLatch[code], keyBefore[code], source->keyDown(code));
+        keyNow[code] = sampled(keyLatch[code], keyBefore[code], table ? table[code] : source->keyDown(code));
     }
     source->update();
     for (int button = 0; button < buttonCount; ++button) {

@@ -28,6 +28,9 @@ public:
     virtual void update() {}
     // Whether the key with this SDL 1.2 code (0..322) is down.
     virtual bool keyDown(int code) = 0;
+    // All KEY_COUNT key states at once, for a source that holds them in a
+    // table (read in place of keyDown for every code), or null.
+    virtual const bool* keyTable() { return nullptr; }
     // Whether a joystick is attached, its button count, and its states.
     virtual bool hasJoystick() = 0;
     virtual int buttonCount() = 0;
@@ -50,6 +53,7 @@ public:
     std::uint8_t dpadBits = 0;
 
     bool keyDown(int code) override { return code >= 0 && code < KEY_COUNT && keys[code]; }
+    const bool* keyTable() override { return keys; }
     bool hasJoystick() override { return joystick; }
     int buttonCount() override { return joystick ? static_cast<int>(buttons.size()) : 0; }
     bool buttonDown(int button) override
