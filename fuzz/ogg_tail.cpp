@@ -19,13 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::vector<unsigned char> file(bytes, bytes + size / 2);
     file.insert(file.end(), pad, 0);
     file.insert(file.end(), bytes + size / 2, bytes + size);
-    const yarn_detail::ReadAt read = [&file](std::uint64_t offset, unsigned char* buffer, std::size_t n) -> std::size_t {
-        if (offset >= file.size())
-            return 0;
-        const std::size_t got = n < file.size() - offset ? n : std::size_t(file.size() - offset);
-        std::memcpy(buffer, file.data() + offset, got);
-        return got;
-    };
+    const yarn_detail::ReadAt read = yarn_detail::readFromMemory(file.data(), file.size());
     const std::string refusal = checkOggTail(read, file.size());
 
     const std::string text(file.begin(), file.end());

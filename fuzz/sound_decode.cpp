@@ -126,13 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     if (music)
         fixChecksums(file);
     const std::uint8_t* bytes = file.data();
-    const ReadAt read = [bytes, size](std::uint64_t offset, unsigned char* buffer, std::size_t n) -> std::size_t {
-        if (offset >= size)
-            return 0;
-        const std::size_t got = n < size - offset ? n : std::size_t(size - offset);
-        std::memcpy(buffer, bytes + offset, got);
-        return got;
-    };
+    const ReadAt read = readFromMemory(bytes, size);
     if (music) {
         if (!checkVorbisHeaders(read, size).empty() || !checkOggTail(read, size).empty())
             return 0;

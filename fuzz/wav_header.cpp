@@ -35,13 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 {
     using namespace yarn_detail;
     const std::vector<unsigned char> file(bytes, bytes + size);
-    const ReadAt read = [&file](std::uint64_t offset, unsigned char* buffer, std::size_t n) -> std::size_t {
-        if (offset >= file.size())
-            return 0;
-        const std::size_t got = n < file.size() - offset ? n : std::size_t(file.size() - offset);
-        std::memcpy(buffer, file.data() + offset, got);
-        return got;
-    };
+    const ReadAt read = readFromMemory(file.data(), file.size());
     const std::string refusal = checkWavHeader(read, size);
     if (refusal.find('\n') != std::string::npos)
         fail("the refusal is more than one line", refusal);

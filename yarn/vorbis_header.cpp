@@ -136,13 +136,7 @@ std::vector<std::vector<unsigned char>> headerPackets(const ReadAt& file, std::u
     // The stretch searched, read once.
     std::vector<unsigned char> stretch(std::size_t(std::min(fileLength - start, kLongestHeaderSearch)));
     stretch.resize(file(start, stretch.data(), stretch.size()));
-    const ReadAt read = [&stretch](std::uint64_t offset, unsigned char* buffer, std::size_t size) -> std::size_t {
-        if (offset >= stretch.size())
-            return 0;
-        const std::size_t n = std::min<std::uint64_t>(size, stretch.size() - offset);
-        std::memcpy(buffer, stretch.data() + offset, n);
-        return n;
-    };
+    const ReadAt read = readFromMemory(stretch.data(), stretch.size());
     std::vector<std::vector<unsigned char>> packets;
     WholePage first;
     if (!readWholePage(read, 0, first))

@@ -123,13 +123,7 @@ std::string chunk(const char* id, const std::string& body)
 
 ReadAt fromMemory(const std::string& bytes)
 {
-    return [&bytes](std::uint64_t offset, unsigned char* buffer, std::size_t size) -> std::size_t {
-        if (offset >= bytes.size())
-            return 0;
-        const std::size_t n = std::min<std::uint64_t>(size, bytes.size() - offset);
-        std::memcpy(buffer, bytes.data() + offset, n);
-        return n;
-    };
+    return readFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 TEST(WavHeader, RefusesRatesChannelsAndSampleSizesOutsideSaneRanges)
