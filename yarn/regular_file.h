@@ -13,6 +13,10 @@ namespace yarn_detail {
 
 // The reason given for a path that is no regular file.
 constexpr const char* kNotRegularFile = "not a regular file";
+// The reason given for a file to be written that is a symbolic link, or a
+// regular file with more than one hard link: writing through either would
+// change another file.
+constexpr const char* kLinkedFile = "a link to another file";
 
 struct OpenedFile {
     int fd = -1;              // open, blocking, close-on-exec; -1 on failure
@@ -25,7 +29,9 @@ struct OpenedFile {
 OpenedFile openRegularForReading(const std::string& path);
 
 // Opens a regular file for writing, creating it (mode 0644) when missing, and
-// either emptying it or appending to it. Never blocks on a FIFO.
+// either emptying it or appending to it. Never blocks on a FIFO. Never
+// follows a symbolic link and refuses a file with more than one hard link
+// (kLinkedFile), before anything is emptied or written.
 enum class WriteMode { Truncate, Append };
 OpenedFile openRegularForWriting(const std::string& path, WriteMode mode);
 
