@@ -1,37 +1,28 @@
 // The generator turns the sources under assets/art into exactly the committed
 // files, and a broken source stops it with one line and no files written.
 #include "tests/art/shipped_art.h"
+#include "tests/support/fixture.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
+using testing_support::readFile;
 
 namespace {
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs artgen; returns its exit status and leaves its error text in `err`.
 int runArtgen(const std::string& sources, const std::string& out, std::string& err)
 {
-    const std::string command = std::string("'") + ARTGEN_PATH + "' '" + sources + "' '" + out +
-                                "' 2> artgen.err";
-    const int status = std::system(command.c_str());
-    err = readAll("artgen.err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing_support::ProgramResult run = testing_support::runProgram({ARTGEN_PATH, sources, out});
+    err = run.err;
+    return run.exitStatus;
 }
 
 std::set<std::string> fontNames(const fs::path& folder)
@@ -51,11 +42,11 @@ TEST(Artgen, RemakesTheCommittedFilesByteForByte)
     ASSERT_EQ(runArtgen(std::string(QUORVIX_SOURCE_DIR) + "/assets/art", "out", err), 0) << err;
     const fs::path shipped = art_test::shippedResources();
     for (const char* file : kPictures)
-        EXPECT_TRUE(readAll(fs::path("out") / file) == readAll(shipped / file))
+        EXPECT_TRUE(readFile(fs::path("out") / file) == readFile(shipped / file))
             << file << " differs from the generator's; run the regenerate-art target";
     ASSERT_EQ(fontNames("out/font"), fontNames(shipped / "font"));
     for (const std::string& name : fontNames(shipped / "font"))
-        EXPECT_TRUE(readAll(fs::path("out/font") / name) == readAll(shipped / "font" / name))
+        EXPECT_TRUE(readFile(fs::path("out/font") / name) == readFile(shipped / "font" / name))
             << "font/" << name << " differs from the generator's";
 }
 

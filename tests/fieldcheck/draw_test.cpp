@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -19,14 +17,6 @@ using namespace testing_support;
 using namespace fieldcheck_test;
 
 namespace {
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 bool fileExists(const std::string& path)
 {
@@ -150,8 +140,8 @@ TEST(FieldcheckOut, WritesWholeFilesReplacesLinksAndKeepsTheEarlierOnFailure)
         ASSERT_EQ(symlink("target", file.c_str()), 0);
         auto run = runFieldcheck(command + file);
         ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(readText("target"), "the link's target");
-        const std::string written = readText(file);
+        EXPECT_EQ(readFile("target"), "the link's target");
+        const std::string written = readFile(file);
         EXPECT_FALSE(written.empty());
         EXPECT_FALSE(fileExists(file + ".part"));
 
@@ -159,7 +149,7 @@ TEST(FieldcheckOut, WritesWholeFilesReplacesLinksAndKeepsTheEarlierOnFailure)
         run = runFieldcheck(command + file);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.lines().back(), file + ": File exists") << run.output;
-        EXPECT_EQ(readText(file), written);
+        EXPECT_EQ(readFile(file), written);
         std::filesystem::remove_all(file + ".part");
 
         run = runFieldcheck(std::string(command) + "/nonexistent/" + file);
@@ -180,8 +170,8 @@ TEST(FieldcheckOut, WritesWholeFilesReplacesLinksAndKeepsTheEarlierOnFailure)
         EXPECT_EQ(run.lines().back(), std::string(file) + ": No space left on device") << run.output;
         EXPECT_FALSE(fileExists(std::string(file) + ".part"));
     }
-    EXPECT_EQ(readText("disk/out.txt"), "the earlier route");
-    EXPECT_EQ(readText("disk/out.png"), "the earlier picture");
+    EXPECT_EQ(readFile("disk/out.txt"), "the earlier route");
+    EXPECT_EQ(readFile("disk/out.png"), "the earlier picture");
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/ending_main.h"
 #include "dir_ovir/scenes/game_main.h"
+#include "tests/support/run_program.h"
 #include "tools/replay/recording.h"
 #include "yarn/yarn_seams.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fieldcheck_test {
 
@@ -33,16 +32,11 @@ bool ToolRun::hasLine(const std::string& line) const
 
 ToolRun runCommand(const std::string& command)
 {
+    // Standard error into standard output, in the order they were written.
+    const testing_support::ProgramResult result = testing_support::runShell(command + " 2>&1");
     ToolRun run;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = result.exitStatus;
+    run.output = result.out;
     return run;
 }
 

@@ -15,10 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 using namespace testing_support;
@@ -49,14 +47,6 @@ const Gate kTowerGate{"tower gate in the gate hall", 87, 85, 103, 84, 104, 124, 
 void PrintTo(const Gate& gate, std::ostream* out)
 {
     *out << gate.name;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class ShippedWorld {

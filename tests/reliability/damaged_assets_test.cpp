@@ -9,8 +9,8 @@
 // the music and the map, read only once a scene starts them, through the
 // replay tool, which presses z on the title and in the opening.
 #include "dir_ovir/flow/resources.h"
-#include "tests/reliability/run_program.h"
 #include "tests/support/fixture.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using reliability::ProgramResult;
-using reliability::ProgramRun;
-using reliability::readBytes;
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::readFile;
 
 namespace {
 
@@ -322,7 +322,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     const fs::path folder = fs::path(scratch.path()) / "game";
     fs::create_directories(folder);
     linkShippedResources(shipped, folder / "resource");
-    damageFile(folder / file.path, damage, file.kind, readBytes(original.string()));
+    damageFile(folder / file.path, damage, file.kind, readFile(original.string()));
     std::ofstream(folder / "run.log") << "left by the previous run\n";
 
     ProgramRun run;
@@ -340,7 +340,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
     const ProgramResult result = runProgram(run);
     const std::string what = std::string(file.path) + " " + damageName(damage) + ": ";
 
-    ASSERT_FALSE(reliability::hasSanitizerReport(result.err)) << what << result.err;
+    ASSERT_FALSE(testing_support::hasSanitizerReport(result.err)) << what << result.err;
     ASSERT_FALSE(result.timedOut) << what << "still running after " << run.timeoutSeconds << " s";
     ASSERT_EQ(result.signal, 0) << what << "ended by signal " << result.signal << "\n" << result.err;
     EXPECT_LT(result.peakKiB, kMostPeakKiB) << what << "peak memory " << result.peakKiB << " KiB";
@@ -355,7 +355,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
         while (!last.empty() && last.back() == '\n')
             last.pop_back();
         last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
-        EXPECT_EQ(readBytes((folder / "run.log").string()), "left by the previous run\n")
+        EXPECT_EQ(readFile((folder / "run.log").string()), "left by the previous run\n")
             << what << "the replay tool touched run.log";
         const std::string prefix = "quorvix-replay: ";
         ASSERT_EQ(last.rfind(prefix, 0), 0u) << what << result.err;
@@ -367,7 +367,7 @@ TEST_P(DamagedAsset, EndsWithItsLoadersLineOrPlaysOn)
         }
     } else {
         EXPECT_EQ(result.exitStatus, 0) << what << result.howItEnded() << "\n" << result.err;
-        const std::string log = readBytes((folder / "run.log").string());
+        const std::string log = readFile((folder / "run.log").string());
         ASSERT_FALSE(log.empty()) << what << "run.log is empty";
         ASSERT_EQ(log.find('\n'), log.size() - 1) << what << "run.log is not one line: " << log;
         line = log.substr(0, log.size() - 1);

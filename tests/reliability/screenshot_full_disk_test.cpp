@@ -12,13 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::readFile;
 
 namespace {
 
@@ -26,14 +26,6 @@ constexpr int kF12 = 293;
 // Room for run.log and one screenshot of 320 x 240 (225 KiB at 24 bits), but
 // not for a second one beside it.
 constexpr const char* kDiskOptions = "size=600k";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Writes zeros into the file until the disk is full; returns the bytes written.
 std::uintmax_t fillDisk(const fs::path& file)

@@ -4,8 +4,8 @@
 // the real tune. The loader checks and decodes the same open descriptor, so
 // every start must end within the time limit with the loader's line or play
 // on; none may hang on the FIFO or in the decoder's search of the hole.
-#include "tests/reliability/run_program.h"
 #include "tests/support/fixture.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +70,14 @@ TEST(SwapRace, MusicSwappedAfterItsCheckNeverHangsAStart)
     int played = 0, refused = 0;
     const int starts = startCount();
     for (int i = 0; i < starts; ++i) {
-        reliability::ProgramRun run;
+        testing_support::ProgramRun run;
         run.folder = folder.string();
         run.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
         run.argv = {QUORVIX_REPLAY_TOOL, "--input", "into_opening.rec"};
         run.timeoutSeconds = 10;
-        const reliability::ProgramResult result = reliability::runProgram(run);
+        const testing_support::ProgramResult result = testing_support::runProgram(run);
         ASSERT_FALSE(result.timedOut) << "start " << i << " hung";
-        ASSERT_FALSE(reliability::hasSanitizerReport(result.err)) << result.err;
+        ASSERT_FALSE(testing_support::hasSanitizerReport(result.err)) << result.err;
         ASSERT_EQ(result.signal, 0) << "start " << i << ": " << result.err;
         if (result.exitStatus == 0) {
             ++played;

@@ -15,6 +15,7 @@
 
 namespace fs = std::filesystem;
 using namespace replay_test;
+using testing_support::readFile;
 
 namespace {
 
@@ -33,7 +34,7 @@ struct GoldenCase {
 std::vector<GoldenCase> goldenCases()
 {
     std::vector<GoldenCase> cases;
-    for (const std::string& line : splitLines(readText(goldenDir() + "/frames.txt"))) {
+    for (const std::string& line : splitLines(readFile(goldenDir() + "/frames.txt"))) {
         std::istringstream in(line);
         GoldenCase c;
         if (!(in >> c.name >> c.frame) || c.name[0] == '#')

@@ -2,6 +2,7 @@
 
 #include "dir_ovir/flow/resources.h"
 #include "tests/support/fixture.h"
+#include "tests/support/run_program.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 namespace replay_test {
 
 namespace {
-
-std::string shellQuote(const std::string& word)
-{
-    std::string out = "'";
-    for (const char c : word) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out.push_back(c);
-    }
-    return out + "'";
-}
 
 // The game's files of these kinds (dir_ovir/flow/resources.h), from the game's folder.
 std::vector<const char*> listedFiles(std::initializer_list<ResourceKind> kinds)
@@ -72,24 +60,18 @@ void copyOver(const std::string& from, const std::string& to)
 
 ToolRun runTool(const std::vector<std::string>& args)
 {
-    std::string command = shellQuote(QUORVIX_REPLAY_TOOL);
-    for (const std::string& arg : args)
-        command += " " + shellQuote(arg);
-    command += " >tool.out 2>tool.err";
+    testing_support::ProgramRun program;
+    program.argv = {QUORVIX_REPLAY_TOOL};
+    program.argv.insert(program.argv.end(), args.begin(), args.end());
+    program.timeoutSeconds = 0;
+    // Through a file of the working folder, which a test may link elsewhere.
+    program.outFile = "tool.out";
+    const testing_support::ProgramResult result = testing_support::runProgram(program);
     ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.trace = readText("tool.out");
-    run.errors = readText("tool.err");
+    run.status = result.exitStatus;
+    run.trace = result.out;
+    run.errors = result.err;
     return run;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 bool fileExists(const std::string& path)

@@ -15,10 +15,10 @@ struct ToolRun {
     std::string errors;  // standard error (the summary line, or the failure)
 };
 
-// Runs the tool in the working folder with the given arguments, quoted.
+// Runs the tool in the working folder with the given arguments; its standard
+// output goes through the file tool.out there.
 ToolRun runTool(const std::vector<std::string>& args);
 
-std::string readText(const std::string& path);
 bool fileExists(const std::string& path);
 std::vector<std::string> splitLines(const std::string& text);
 

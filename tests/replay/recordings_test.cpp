@@ -21,6 +21,7 @@
 #include <sstream>
 
 using namespace replay_test;
+using testing_support::readFile;
 
 namespace {
 
@@ -64,7 +65,7 @@ struct CaseHeader {
 CaseHeader readHeader(const std::string& recording)
 {
     CaseHeader header;
-    for (const std::string& line : splitLines(readText(recording))) {
+    for (const std::string& line : splitLines(readFile(recording))) {
         std::vector<std::string> w = words(line);
         if (w.empty())
             continue;
@@ -126,7 +127,7 @@ TEST_P(Recording, EndsAsExpectedWithTheCommittedTrace)
         return;
     }
     ASSERT_TRUE(fileExists(expectedFile)) << expectedFile << " is missing: scripts/regen-golden.sh --traces writes it";
-    const std::string expected = readText(expectedFile);
+    const std::string expected = readFile(expectedFile);
     if (digestText(expected) != reportedDigest(run.errors)) {
         std::ofstream(failurePath(name + ".trace"), std::ios::binary) << run.trace;
         ADD_FAILURE() << name << ": digest " << reportedDigest(run.errors) << ", expected " << digestText(expected)

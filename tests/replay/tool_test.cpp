@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace replay_test;
+using testing_support::readFile;
 using testing_support::ScratchDir;
 using testing_support::writeFile;
 
@@ -218,12 +219,12 @@ TEST(ReplayTool, LeavesThePlayersRunLogAlone)
     writeFile("run.log", log);
     ToolRun run = runTool({"--frames", "3"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(readText("run.log"), log);
+    EXPECT_EQ(readFile("run.log"), log);
 
     testing_support::makeDirs("resource/dat/field.dat");
     run = runTool({"--from", "play", "--frames", "3"});
     EXPECT_EQ(run.status, 1) << run.errors;
-    EXPECT_EQ(readText("run.log"), log);
+    EXPECT_EQ(readFile("run.log"), log);
 }
 
 TEST(ReplayTool, RunsPastTheInputWithNoKeysAndSumsUpOnStandardError)
@@ -270,7 +271,7 @@ TEST(ReplayTool, WritesWholeFilesOrFailsWithTheirLineAndStatus1)
     // A trace file holds the same lines as standard output.
     ToolRun run = runTool(with({"--trace-file", "run.jsonl"}));
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(readText("run.jsonl"), plain.trace);
+    EXPECT_EQ(readFile("run.jsonl"), plain.trace);
     EXPECT_FALSE(fileExists("run.jsonl.part"));
 
     // Through a link: the link becomes the file, its target is left alone.
@@ -280,19 +281,19 @@ TEST(ReplayTool, WritesWholeFilesOrFailsWithTheirLineAndStatus1)
     ASSERT_EQ(symlink("target.bmp", "linked.bmp"), 0);
     run = runTool(with({"--trace-file", "linked.jsonl", "--shot", "2:linked.bmp"}));
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(readText("target.jsonl"), "the link's target\n");
-    EXPECT_EQ(readText("target.bmp"), "the link's target\n");
+    EXPECT_EQ(readFile("target.jsonl"), "the link's target\n");
+    EXPECT_EQ(readFile("target.bmp"), "the link's target\n");
     struct stat info {};
     ASSERT_EQ(lstat("linked.jsonl", &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(readText("linked.jsonl"), plain.trace);
+    EXPECT_EQ(readFile("linked.jsonl"), plain.trace);
 
     // A part that cannot be made (a folder of its name): the earlier file stays.
     testing_support::makeDirs("run.jsonl.part/x");
     run = runTool(with({"--trace-file", "run.jsonl"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "quorvix-replay: run.jsonl: File exists\n");
-    EXPECT_EQ(readText("run.jsonl"), plain.trace);
+    EXPECT_EQ(readFile("run.jsonl"), plain.trace);
 }
 
 // The same into a disk that is full: the trace on standard output, the trace
@@ -322,8 +323,8 @@ TEST(ReplayTool, AFullDiskIsAFailureAndKeepsTheEarlierFiles)
         EXPECT_EQ(run.status, 1) << line;
         EXPECT_EQ(run.errors, line);
     }
-    EXPECT_EQ(readText("disk/run.jsonl"), "the earlier trace\n");
-    EXPECT_EQ(readText("disk/shot.bmp"), "the earlier shot\n");
+    EXPECT_EQ(readFile("disk/run.jsonl"), "the earlier trace\n");
+    EXPECT_EQ(readFile("disk/shot.bmp"), "the earlier shot\n");
     EXPECT_FALSE(fileExists("disk/run.jsonl.part"));
     EXPECT_FALSE(fileExists("disk/shot.bmp.part"));
 }
@@ -370,7 +371,7 @@ TEST(ReplayTool, ShotsHoldTheFrameShownAfterTheirFrame)
 // The message a differing trace gets must lead to the frame and the field.
 TEST(TraceComparison, NamesTheFirstDifferingFrameAndItsFields)
 {
-    const std::string expected = readText(sourcePath("tests/replay/cases/walk_item.trace"));
+    const std::string expected = readFile(sourcePath("tests/replay/cases/walk_item.trace"));
     std::vector<std::string> lines = splitLines(expected);
     ASSERT_GT(lines.size(), 120u);
     EXPECT_EQ(firstTraceDifference(expected, expected), "");

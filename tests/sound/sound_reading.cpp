@@ -1,11 +1,11 @@
 #include "tests/sound/sound_reading.h"
 
+#include "tests/support/fixture.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace sound_reading {
 
@@ -29,8 +29,7 @@ std::string committedFile(const std::string& file)
 Pcm readWav(const std::string& path)
 {
     Pcm pcm;
-    std::ifstream in(path, std::ios::binary);
-    const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string s = testing_support::readFile(path);
     if (s.size() < 12 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0) {
         pcm.error = path + ": not a RIFF WAVE file";
         return pcm;

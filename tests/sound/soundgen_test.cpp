@@ -3,18 +3,16 @@
 // one line that names the file and line.
 #include "dir_ovir/flow/resources.h"
 #include "tests/support/fixture.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <ostream>
-#include <sstream>
 
+using testing_support::readFile;
 using testing_support::ScratchDir;
 using testing_support::writeFile;
 
@@ -23,20 +21,12 @@ namespace {
 const std::string kSources = std::string(QUORVIX_SOURCE_DIR) + "/assets/sound";
 const char* const kSourceFiles[] = {"effects.txt", "tuk1.txt", "tuk2.txt"};
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Runs soundgen; its exit status, with what it wrote to standard error.
 int runSoundgen(const std::string& sources, const std::string& output, std::string& errors)
 {
-    const std::string command = std::string("'") + SOUNDGEN_PATH + "' '" + sources + "' '" + output +
-                                "' > soundgen.out 2> soundgen.err";
-    const int status = std::system(command.c_str());
-    errors = readFile("soundgen.err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing_support::ProgramResult run = testing_support::runProgram({SOUNDGEN_PATH, sources, output});
+    errors = run.err;
+    return run.exitStatus;
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ private:
 
 // Writes bytes to a file, making its folders.
 void writeFile(const std::string& path, const std::string& bytes);
+// The whole file as bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
 void makeDirs(const std::string& path);
 
 // Colours of the fixture sheets (top-left pixel of each is kKey).

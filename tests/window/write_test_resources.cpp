@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 int main(int argc, char** argv)
@@ -25,14 +24,11 @@ int main(int argc, char** argv)
     }
     std::string map;
     if (argc == 2) {
-        std::ifstream in(argv[1], std::ios::binary);
-        if (!in) {
+        if (!std::ifstream(argv[1])) {
             std::fprintf(stderr, "write-test-resources: cannot read %s\n", argv[1]);
             return 2;
         }
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        map = bytes.str();
+        map = testing_support::readFile(argv[1]);
     }
     try {
         testing_support::writeTestResources(map);

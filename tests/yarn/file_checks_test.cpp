@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -238,8 +236,7 @@ std::string vorbisStream(int channels, std::uint32_t serialBase = 0)
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = (i / 40) % 2 ? 0.2f : -0.2f;
     testing_support::writeOgg("x.ogg", channels, 22050, samples);
-    std::ifstream in("x.ogg", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = testing_support::readFile("x.ogg");
     // Another serial number, so that chained streams are told apart.
     for (std::size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 4))
         putLe(bytes, at + 14, 1 + serialBase, 4);

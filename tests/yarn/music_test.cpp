@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 using namespace testing_support;
@@ -131,8 +129,7 @@ void writeToneThenSilence(const std::string& path)
 // The captured output as blocks of 512 frames: whether each one is loud.
 std::vector<bool> loudBlocks(const std::string& raw)
 {
-    std::ifstream in(raw, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(raw);
     std::vector<bool> blocks;
     const std::size_t blockBytes = 512 * 4;
     for (std::size_t at = 0; at + blockBytes <= bytes.size(); at += blockBytes) {

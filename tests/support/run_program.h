@@ -1,5 +1,6 @@
-// Runs a real program (the game or a tool) in a working folder of its own,
-// with standard output and error captured, and waits for it with a time limit.
+// Runs a real program (the game or a tool) in a working folder, with standard
+// output and error captured, and waits for it with a time limit. The one way
+// the tests start another program.
 #pragma once
 
 #include <csignal>
@@ -8,13 +9,17 @@
 #include <utility>
 #include <vector>
 
-namespace reliability {
+namespace testing_support {
 
 struct ProgramRun {
     std::vector<std::string> argv;  // argv[0] is the path of the program
-    std::string folder;             // working folder; stdout.txt and stderr.txt go next to it
+    std::string folder;             // working folder; empty: the caller's
     std::vector<std::pair<std::string, std::string>> env;  // set on top of ours
-    double timeoutSeconds = 30;
+    double timeoutSeconds = 30;     // 0: no limit but the test's own
+    // Where standard output goes when it should be a file of the caller's
+    // working folder (links followed): kept, and read back into `out`.
+    // Empty: a file of its own, removed once read.
+    std::string outFile;
     // Above 0 with stopOnceStarted: once the game has started and been sent
     // its stop, it gets this long from then on (in place of what is left of
     // timeoutSeconds), so a slow start-up cannot use up the time under test.
@@ -46,10 +51,13 @@ struct ProgramResult {
 
 ProgramResult runProgram(const ProgramRun& run);
 
-// Whole file as bytes; empty when missing.
-std::string readBytes(const std::string& path);
+// A program given by its path and arguments, in the caller's working folder,
+// with no time limit but the test's own.
+ProgramResult runProgram(const std::vector<std::string>& argv);
+// A shell command line, run by /bin/sh in the caller's working folder.
+ProgramResult runShell(const std::string& command);
 
 // Whether a sanitizer wrote a report into this text.
 bool hasSanitizerReport(const std::string& text);
 
-}  // namespace reliability
+}  // namespace testing_support
