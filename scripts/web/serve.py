@@ -170,11 +170,15 @@ class HeadReader(io.RawIOBase):
                 return 0
             self.deadline = time.monotonic() + self.head
             return count
+        late = TimeoutError(f"the request's head was not whole after {self.head:g} s")
         left = self.deadline - time.monotonic()
         if left <= 0:
-            raise TimeoutError(f"the request's head was not whole after {self.head:g} s")
+            raise late
         self.sock.settimeout(left)
-        return self.sock.recv_into(buffer)
+        try:
+            return self.sock.recv_into(buffer)
+        except TimeoutError:
+            raise late from None
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -279,11 +283,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", "gzip")
         self.end_headers()
         if with_body:
-            body.write(self.wfile, first, last)
+            try:
+                body.write(self.wfile, first, last)
+            except TimeoutError:
+                raise TimeoutError(f"the reader took no block for {self.server.limits.send:g} s") from None
 
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
+    # A burst of connections waits to be taken (and answered 503 when no
+    # thread is free) rather than being refused by the system.
+    request_queue_size = 128
 
     def __init__(self, limits, files):
         self.limits, self.files = limits, files
@@ -297,6 +307,10 @@ class Server(http.server.ThreadingHTTPServer):
             request.settimeout(1)
             try:
                 request.sendall(BUSY)
+                # What the client sent, taken so that closing sends the 503
+                # and no reset.
+                request.setblocking(False)
+                request.recv(65536)
             except OSError:
                 pass
             self.shutdown_request(request)
