@@ -61,6 +61,9 @@ build() {
 # quorvix-build.js are written by stamp).
 page_files="index.html page.css page.js tar.js quorvix.webmanifest"
 game_files="quorvix.js quorvix.wasm quorvix.data icons/quorvix-192.png icons/quorvix-512.png"
+# Everything a static server needs, nothing else: what the release archive
+# holds and what scripts/web/serve.py serves (listed in build-web/release.txt).
+release_files="$page_files service-worker.js quorvix-build.js $game_files"
 
 # quorvix-build.js: the facts the page takes from the game's headers, the
 # build's name (a digest of every file the page loads) and the real sizes of
@@ -80,15 +83,16 @@ stamp() {
     echo '];'
   } >quorvix-build.js
   { echo "// The worker of build $id."; cat "$top/web/service-worker.js"; } >service-worker.js
+  # shellcheck disable=SC2086 # lists of names
+  printf '%s\n' $release_files >release.txt
   cd - >/dev/null
 }
 
-# The files of a release: everything a static server needs, nothing else.
+# The release archive of the files release.txt lists.
 release() {
   rm -f "$out/quorvix-web.zip"
   # shellcheck disable=SC2086 # lists of names
-  (cd "$out" && python3 "$top/scripts/web/pack.py" quorvix-web.zip $page_files service-worker.js quorvix-build.js \
-    $game_files)
+  (cd "$out" && python3 "$top/scripts/web/pack.py" quorvix-web.zip $release_files)
   echo "web release: $out/quorvix-web.zip"
 }
 
@@ -118,7 +122,6 @@ case "${1:-8000}" in
   *)
     port=$1
     build
-    echo "Serving the game at http://127.0.0.1:$port/ (Ctrl-C stops)"
     exec python3 "$top/scripts/web/serve.py" "$out" "$port"
     ;;
 esac

@@ -16,4 +16,6 @@ command -v chromium >/dev/null || { echo "chromium is missing: scripts/deps.sh w
 cd "$here"
 rm -rf failures
 export QUORVIX_WEB="$web"
-exec node --test tar.test.js page.test.js devices.test.js golden.test.js
+# A browser that cannot start ends the run here, with its reason on one line.
+node lib/check-browser.js
+exec node --test tar.test.js page.test.js devices.test.js golden.test.js failfast.test.js

@@ -53,5 +53,8 @@ fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 chmod 755 "$work" "$root"
+# Under /usr the launcher is on the PATH, and the menu entry names it so.
+exec_line=$(grep '^Exec=' "$root/usr/share/applications/org.quorvix.Quorvix.desktop")
+[ "$exec_line" = "Exec=quorvix" ] || fail "the .deb's menu entry says $exec_line, not Exec=quorvix"
 play_installed "$root/usr/games/quorvix" "$root/usr"
 echo "deb: fields, contents, unpacked launcher: ok"

@@ -19,6 +19,12 @@ for size in 16 32 48 64 128 256; do
   icon="$stage/usr/share/icons/hicolor/${size}x$size/apps/org.quorvix.Quorvix.png"
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no ${size}x$size menu icon"
 done
+# The menu entry names the launcher by its full path: outside /usr no PATH
+# is sure to hold it (root's has no /usr/local/games).
+entry="$stage/usr/share/applications/org.quorvix.Quorvix.desktop"
+[ "$(sed -n 's/^Exec=//p' "$entry")" = "$stage/usr/games/quorvix" ] ||
+  fail "the menu entry does not name the installed launcher: $(grep '^Exec=' "$entry")"
+desktop-file-validate "$entry" || fail "the installed menu entry is not valid"
 chmod -R a+rX "$stage"
 chmod 755 "$stage"
 play_installed "$stage/usr/games/quorvix" "$stage/usr"

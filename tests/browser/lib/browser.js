@@ -17,19 +17,40 @@ const TIMEOUT = 60000;
 // A whole test: a hang (a download that never starts) fails instead of waiting.
 const TEST_TIMEOUT = 240000;
 
+// The browser's own reason for not starting, as one line: puppeteer's error
+// quotes everything the browser printed, and the line that says why is its
+// fatal one (for example "No usable sandbox!"), else the last it printed.
+function launchFailure(error) {
+  const message = String((error && error.message) || error);
+  const quoted = /\nstderr:\n([\s\S]*?)\n\nTROUBLESHOOTING/.exec(message);
+  if (!quoted) return `the browser (${CHROMIUM}) did not start: ${message.split('\n')[0]}`;
+  // Chromium's log lines open with [pid:tid:time:LEVEL:file(line)].
+  const lines = quoted[1].split('\n').map((line) => line.trim()).filter(Boolean);
+  const line = lines.find((text) => /^\[[^\]]*:FATAL:/.test(text)) || lines.pop() || 'it printed nothing';
+  const code = /Code: (\S+)/.exec(message);
+  return `the browser (${CHROMIUM}) did not start${code ? ` (exit status ${code[1]})` : ''}: `
+    + line.replace(/^\[[^\]]*\]\s*/, '');
+}
+
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-chromium-'));
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run', '--force-color-profile=srgb', '--mute-audio',
     `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    args,
-    defaultViewport: { width: 640, height: 480, deviceScaleFactor: 1 },
-    userDataDir: profile,
-  });
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: CHROMIUM,
+      headless: true,
+      args,
+      defaultViewport: { width: 640, height: 480, deviceScaleFactor: 1 },
+      userDataDir: profile,
+    });
+  } catch (error) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw new Error(launchFailure(error));
+  }
   return {
     browser,
     profile,
@@ -45,7 +66,14 @@ async function startSession() {
   if (!fs.existsSync(path.join(WEB, 'index.html')))
     throw new Error(`no web build in ${WEB}: run scripts/web.sh build first`);
   const server = await startServer(WEB);
-  const chromium = await launch();
+  let chromium;
+  try {
+    chromium = await launch();
+  } catch (error) {
+    // An open server would keep node running after every test has failed.
+    await server.close();
+    throw error;
+  }
   return {
     server,
     browser: chromium.browser,
