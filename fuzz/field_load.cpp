@@ -1,10 +1,13 @@
-// Fuzzes the map loader: any bytes as resource/dat/field.dat, then every tile
-// query over the grid and a border around it. The loader must either refuse
-// the file with one line of text or fill the grid exactly as the map rules say.
+// Fuzzes the map reader and loader: any bytes as a map text, read directly
+// and as resource/dat/field.dat, then every tile query over the grid and a
+// border around it. The reading must either refuse the text with one line or
+// fill the grid exactly as the map rules say, and the loader must do as the
+// reading says.
 #include "dir_ovir/flow/start.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
 #include "dir_ovir/world/field.h"
+#include "dir_ovir/world/field_text.h"
 #include "yarn/yarn.h"
 
 #include <array>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -30,38 +34,41 @@ GameMain* game = nullptr;
     std::abort();
 }
 
-// The most bytes a map file can have: 128 rows of 128 tiles with CR LF.
-constexpr std::size_t kLargestMap = 128 * 130;
-
-// The grid the map rules give for these bytes; false when a line reaches past
-// the grid, the file is longer than any map or it starts with a UTF-8
-// byte-order mark (the loader refuses such files).
-bool expectedGrid(const std::uint8_t* bytes, std::size_t size, std::array<std::int32_t, 128 * 128>& grid,
+// Holds the reading of the map text against the map rules walked byte by
+// byte (not line by line, as the reader splits): a byte is a tile unless it
+// is a line feed or the last byte of its line; the tile at row r, column c
+// is its code; every other cell is Empty; a tile outside the grid, a text
+// longer than any map or a UTF-8 byte-order mark makes the game refuse it.
+void checkReading(const std::uint8_t* bytes, std::size_t size, const FieldReading& reading,
                   int& rowsReached)
 {
-    grid.fill(Empty);
-    if (size > kLargestMap || (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF))
-        return false;
-    std::size_t row = 0;
-    std::size_t start = 0;
-    while (size > 0 && start <= size) {
-        std::size_t end = start;
-        while (end < size && bytes[end] != '\n')
-            ++end;
-        const std::size_t length = end - start;
-        if (length >= 2) {
-            if (row >= 128 || length - 1 > 128)
-                return false;
-            for (std::size_t column = 0; column + 1 < length; ++column) {
-                const std::uint8_t byte = bytes[start + column];
-                grid[row * 128 + column] = tileCodeOf(byte);
-            }
+    bool refused = size > kLargestMapBytes ||
+                   (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF);
+    FieldGrid expected{};
+    std::size_t row = 0, column = 0;
+    for (std::size_t i = 0; i < size && i < kLargestMapBytes; ++i) {
+        if (bytes[i] == '\n') {
+            ++row;
+            column = 0;
+            continue;
+        }
+        const bool lastOfLine = i + 1 == size || bytes[i + 1] == '\n';
+        if (!lastOfLine) {
+            if (row < std::size_t(kFieldSize) && column < std::size_t(kFieldSize))
+                expected[row * kFieldSize + column] = tileCodeOf(bytes[i]);
+            else
+                refused = true;
             rowsReached = int(row) + 1;
         }
-        ++row;
-        start = end + 1;
+        ++column;
     }
-    return true;
+    if (refused != !reading.failure.empty())
+        fail(refused ? "a map reaching past the grid was accepted"
+                     : "a map within the limits was refused: " + reading.failure);
+    if (refused && (reading.failure.rfind("line ", 0) != 0 || reading.failure.find('\n') != std::string::npos))
+        fail("a refusal is not one line naming the line: " + reading.failure);
+    if (!refused && reading.tiles != expected)
+        fail("the grid differs from the map rules");
 }
 
 }  // namespace
@@ -112,25 +119,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         fail("cannot write " + mapPath);
     std::fclose(out);
 
-    std::array<std::int32_t, 128 * 128> expected;
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    const FieldReading reading =
+        readFieldText(text.substr(0, kLargestMapBytes), size > kLargestMapBytes);
     int rowsReached = 0;
-    const bool accepted = expectedGrid(bytes, size, expected, rowsReached);
+    checkReading(bytes, size, reading, rowsReached);
+
+    // The game's loader is that reading of the file.
     Field& field = game->field;
     try {
         field.load(mapPath);
     } catch (const YarnFailure& failure) {
-        if (accepted)
-            fail(std::string("a map within the limits was refused: ") + failure.what());
-        const std::string text = failure.what();
-        if (text.rfind(mapPath + ": ", 0) != 0 || text.find('\n') != std::string::npos)
-            fail("a refused map's failure is not one line naming the file: " + text);
+        if (failure.what() != mapPath + ": " + reading.failure)
+            fail(std::string("the loader's refusal is not the reading's: ") + failure.what());
         return 0;
     }
-    if (!accepted)
-        fail("a map reaching past the grid was accepted");
-
-    if (field.tiles != expected)
-        fail("the grid differs from the map rules");
+    if (!reading.failure.empty())
+        fail("the loader took a map the reading refuses");
+    if (field.tiles != reading.tiles)
+        fail("the loader's grid is not the reading's");
     // Every query on every row the file reached, one empty row after them and
     // a border of two cells outside the grid all round.
     const int lastRow = rowsReached + 1 < 130 ? rowsReached + 1 : 130;
@@ -138,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         for (int x = -2; x < 130; ++x) {
             const bool inside = x >= 0 && x < 128 && y >= 0 && y < 128;
             const std::int32_t code = field.getTile(x, y);
-            if (code != (inside ? expected[y * 128 + x] : std::int32_t(Unlisted)))
+            if (code != (inside ? reading.tiles[y * 128 + x] : std::int32_t(Unlisted)))
                 fail("cell " + std::to_string(x) + "," + std::to_string(y) + " holds " + std::to_string(code));
             const bool item = field.isItem(x, y);
             if (item != tileKind(code).item)

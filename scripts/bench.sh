@@ -14,7 +14,8 @@ seconds=${1:-20}
 runs=${2:-3}
 "$top/scripts/deps.sh" bench
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
+. "$top/scripts/jobs.sh"
+cmake --build "$build" -j "$JOBS"
 echo "== frame benchmarks (dummy video driver)"
 # Repetitions in shuffled order: wall time on a shared machine drifts, and
 # the ratio is printed from the medians.

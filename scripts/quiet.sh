@@ -1,10 +1,12 @@
 # Helpers of the test scripts for a short report: each step's output goes to
 # a log file, a passing step prints one line, and a failing step prints its
-# whole log. Sourced by scripts/test.sh, sanitize.sh and fuzz.sh.
+# whole log. Sourced by scripts/test.sh, sanitize.sh, fuzz.sh and web.sh.
 #   quiet_run NAME LOG COMMAND...  runs COMMAND with its output in LOG
-#   quiet_build NAME DIR [ARGS...] cmake --build DIR, one line: the step count
+#   quiet_build NAME DIR [ARGS...] cmake --build DIR with JOBS jobs, one line: the step count
 #   quiet_ctest NAME DIR [ARGS...] ctest in DIR, one line: the summary, and
 #                                  one more naming the skipped tests and why
+
+. "$top/scripts/jobs.sh"  # every sourcing script has set top
 
 quiet_run() {
   _quiet_name=$1 _quiet_log=$2
@@ -23,7 +25,7 @@ quiet_run() {
 quiet_build() {
   _quiet_name=$1 _quiet_dir=$2
   shift 2
-  quiet_run "$_quiet_name" "$_quiet_dir/logs/build.log" cmake --build "$_quiet_dir" "$@" || return
+  quiet_run "$_quiet_name" "$_quiet_dir/logs/build.log" cmake --build "$_quiet_dir" -j "$JOBS" "$@" || return
   # Ninja numbers its steps [done/total]; none (or a glob check, 0) when all
   # was up to date.
   _quiet_steps=$(sed -n 's/^\[\([0-9]*\)\/[0-9]*\].*/\1/p' "$_quiet_dir/logs/build.log" | tail -n 1)

@@ -24,7 +24,8 @@ if [ -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$top" -B "$build" -G Ninja -DQUORVIX_WERROR=ON >/dev/null
 fi
-cmake --build "$build" --target quorvix-replay replay_golden_test replay_recordings_test
+. "$top/scripts/jobs.sh"
+cmake --build "$build" -j "$JOBS" --target quorvix-replay replay_golden_test replay_recordings_test
 
 if [ "$what" = golden ]; then
   QUORVIX_REGEN_GOLDEN=1 "$build/tests/replay/replay_golden_test" --gtest_filter='Frames/Golden.*'

@@ -7,7 +7,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # libraries a player need not install.
 cmake -S "$top" -B "$top/build-game" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVIX_TESTS=OFF -DQUORVIX_TOOLS=OFF >/dev/null
-cmake --build "$top/build-game" --target quorvix
+. "$top/scripts/jobs.sh"
+cmake --build "$top/build-game" -j "$JOBS" --target quorvix
 # The game reads resource/ from its working folder and writes run.log there.
 cd "$top"
 exec "$top/build-game/quorvix"

@@ -48,7 +48,7 @@ for control in heap_overflow:AddressSanitizer signed_overflow:"runtime error: si
 done
 
 # 2. The whole test suite.
-quiet_ctest sanitize.sh "$build" -j "$(nproc)" || die "tests failed in the sanitizer build (reports above)"
+quiet_ctest sanitize.sh "$build" -j "$JOBS" || die "tests failed in the sanitizer build (reports above)"
 
 # 3. The winning route through the shipped map: the longest stretch of real
 # play, from the first frame of a game to the result panel.

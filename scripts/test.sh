@@ -11,7 +11,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh" test web
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_WERROR=ON >/dev/null
 quiet_build test.sh "$top/build"
-quiet_ctest test.sh "$top/build" -j "$(nproc)"
+quiet_ctest test.sh "$top/build" -j "$JOBS"
 "$top/scripts/sanitize.sh"
 "$top/scripts/fuzz.sh"
 "$top/scripts/web.sh" test

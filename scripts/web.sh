@@ -22,7 +22,7 @@ build() {
   # elsewhere does not look for.
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
   "$top/scripts/web/libs.sh" "$out"
-  jobs=$(nproc)
+  jobs=$JOBS
   [ "$jobs" -gt 8 ] && jobs=8
   # Two builds of the same code: the page's game needs ASYNCIFY and with it
   # Emscripten's JS exceptions; the node replay tool uses WebAssembly's own,

@@ -1,5 +1,7 @@
 #include "dir_ovir/world/field.h"
 
+#include "dir_ovir/world/field_text.h"
+
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr float kStartDefault = 32.0f;     // start position without a Start cell
 constexpr int kFramesPerAnimationStep = 10;
 constexpr int kAnimationFrames = field_sheet::kFrames;  // one sheet row each
 // Cells drawn around the one under the camera: enough to cover 20 x 15 cells.
@@ -22,15 +23,6 @@ bool inGrid(int x, int y)
     return x >= 0 && x < kFieldSize && y >= 0 && y < kFieldSize;
 }
 
-// The most bytes a map can have: every row full, with its CR LF.
-constexpr std::size_t kLineEndBytes = 2;
-constexpr std::size_t kLargestMapBytes = std::size_t(kFieldSize) * (kFieldSize + kLineEndBytes);
-
-YarnFailure lineFailure(const std::string& file, std::size_t line, const char* what)
-{
-    return YarnFailure(file + ": line " + std::to_string(line) + ": " + what);
-}
-
 }  // namespace
 
 Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
@@ -40,49 +32,17 @@ Field::Field(GameMain& owner) : game(owner), playerData(owner.playerData)
 
 void Field::load(const std::string& file)
 {
-    std::array<std::int32_t, kFieldSize * kFieldSize> fresh{};
     // Never more than a map can hold: a huge file costs no more than a map.
     const YarnTextFile map = Yarn_readTextFile(file, kLargestMapBytes);
-    const std::string& bytes = map.bytes;
-    // Some editors start a UTF-8 text with these three bytes; the map's tiles
-    // are plain bytes, and a mark taken for three tiles would make line 1 too
-    // long.
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
-        throw lineFailure(file, 1, "starts with a UTF-8 byte-order mark; save the map without it");
-
-    // Lines end at each line feed; the last byte of every line (the carriage
-    // return of a CR LF line) is not a tile. A file that ends with a line feed
-    // has a last, empty line.
-    std::size_t lineStart = 0;
-    std::size_t row = 0;
-    while (lineStart <= bytes.size() && !bytes.empty()) {
-        std::size_t lineEnd = lineStart;
-        while (lineEnd < bytes.size() && bytes[lineEnd] != '\n')
-            ++lineEnd;
-        const std::size_t length = lineEnd - lineStart;
-        if (length >= 2) {
-            const std::size_t tileCount = length - 1;
-            if (row >= std::size_t(kFieldSize))
-                throw lineFailure(file, row + 1, "more than 128 rows");
-            if (tileCount > std::size_t(kFieldSize))
-                throw lineFailure(file, row + 1, "more than 128 tiles");
-            for (std::size_t column = 0; column < tileCount; ++column)
-                fresh[row * kFieldSize + column] = tileCodeOf(static_cast<unsigned char>(bytes[lineStart + column]));
-        }
-        ++row;
-        lineStart = lineEnd + 1;
-    }
-    // Every line of what was read fits, yet there is more: 128 rows of at
-    // most 128 tiles and a CR LF would have ended by now, so the rest can
-    // only be more rows.
-    if (map.tooLong)
-        throw lineFailure(file, std::size_t(kFieldSize) + 1, "more than 128 rows");
-    tiles = fresh;
+    FieldReading reading = readFieldText(map.bytes, map.tooLong);
+    if (!reading.failure.empty())
+        throw YarnFailure(file + ": " + reading.failure);
+    tiles = reading.tiles;
 }
 
 Vec2D Field::findStart()
 {
-    Vec2D start(kStartDefault, kStartDefault);
+    Vec2D start(static_cast<float>(kDefaultStartPixel), static_cast<float>(kDefaultStartPixel));
     for (int y = 0; y < kFieldSize; ++y) {
         for (int x = 0; x < kFieldSize; ++x) {
             if (getTile(x, y) == Start) {

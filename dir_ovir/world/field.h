@@ -2,6 +2,7 @@
 // text file in which each character names one tile.
 #pragma once
 
+#include "dir_ovir/world/field_text.h"
 #include "dir_ovir/world/tiles.h"
 #include "dir_ovir/world/vec2d.h"
 
@@ -13,9 +14,10 @@ class GameMain;
 class PlayerData;
 class View;
 
-constexpr int kFieldSize = 128;                  // cells per row and per column
 constexpr int kCellSize = 16;                    // pixels per cell side
 constexpr int kHiddenItemUnlockCount = 17;
+// The start position, in pixels on both axes, of a map without a Start cell.
+constexpr int kDefaultStartPixel = 32;
 
 class Field {
 public:
@@ -44,7 +46,7 @@ public:
     // Draws the cells around the camera onto the window.
     void draw();
 
-    std::array<std::int32_t, kFieldSize * kFieldSize> tiles{};
+    FieldGrid tiles{};
     std::int32_t frameCount = 0;
     GameMain& game;
     PlayerData& playerData;

@@ -66,7 +66,8 @@ fi
 
 # emcc's JS optimizer needs Debian's node-acorn.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-jobs=$(nproc)
+. "$here/../jobs.sh"
+jobs=$JOBS
 [ "$jobs" -gt 8 ] && jobs=8
 
 echo "web libs: building SDL2 $sdl_version"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dir_ovir/world/field.h"
+#include "dir_ovir/world/field_text.h"
 
 #include <array>
 #include <cstddef>
@@ -28,13 +29,10 @@ public:
 };
 
 constexpr int kGridSize = kFieldSize;
-using Grid = std::array<std::int32_t, kGridSize * kGridSize>;
+using Grid = FieldGrid;
 
-struct MapLine {
-    std::size_t start = 0;   // offset of the first byte in the file
-    std::size_t length = 0;  // bytes before the line feed (the CR included)
-    bool endsWithLineFeed = false;
-};
+// A line of the file, split as the game splits it.
+using MapLine = FieldLine;
 
 struct MapText {
     std::string file;

@@ -2,6 +2,8 @@
 // scancode. This is the one table between the two.
 #include "yarn/sdl2/keys.h"
 
+#include "yarn/yarn.h"
+
 #include <array>
 
 namespace {
@@ -41,7 +43,7 @@ constexpr KeyPair kPairs[] = {
     {308, SDL_SCANCODE_LALT}, {311, SDL_SCANCODE_LGUI}, {312, SDL_SCANCODE_RGUI},
 };
 
-constexpr int kCodeCount = 323;  // SDL 1.2 key codes 0..322
+constexpr int kCodeCount = KEY_COUNT;  // SDL 1.2 key codes 0..322
 
 constexpr std::array<SDL_Scancode, kCodeCount> makeTable()
 {
