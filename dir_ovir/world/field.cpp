@@ -1,5 +1,6 @@
 #include "dir_ovir/world/field.h"
 
+#include "dir_ovir/flow/resource_keys.h"
 #include "dir_ovir/world/field_text.h"
 
 #include "dir_ovir/flow/sheet_draw.h"
@@ -116,7 +117,7 @@ void Field::draw()
                     continue;
                 frame = 0;  // items do not animate
             }
-            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + kScreenCentrePixelX,
+            drawSheetRect(kFieldPicture, field_sheet::tile(code, frame), kCellSize * x - offsetX + kScreenCentrePixelX,
                           kCellSize * y - offsetY + kScreenCentrePixelY);
         }
     }

@@ -1,6 +1,7 @@
 #include "tools/fieldcheck/route_search.h"
 
 #include "dir_ovir/flow/scene.h"
+#include "dir_ovir/player/player_tuning.h"
 #include "dir_ovir/world/field.h"
 #include "tools/fieldcheck/map_text.h"
 #include "tools/fieldcheck/press_window.h"
@@ -41,7 +42,7 @@ constexpr int kShakyJumpCost = 200;
 // Frames a jump is followed to its landing when its timing is tried.
 constexpr int kJumpFollow = 120;
 // Frames after a taken item before its message can be closed.
-constexpr int kMessageLock = 10;
+constexpr int kMessageLock = tuning::kMessageLockFrames;
 
 struct Cell {
     int x, y;
