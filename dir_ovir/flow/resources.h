@@ -33,6 +33,8 @@ inline constexpr Resource kResources[] = {
 };
 
 // The file of the picture or effect stored under key; "" for an unknown key.
+// Called by artgen, which writes the pictures where the game reads them, and
+// by the tests; the game itself registers from the table.
 constexpr const char* resourceFile(std::string_view key)
 {
     for (const Resource& resource : kResources) {

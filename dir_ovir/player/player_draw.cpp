@@ -43,7 +43,7 @@ void Player::draw()
 
     for (int k = KeyItemA; k < HiddenItem; ++k) {
         const SheetRect& marker = playerData.items[k] ? tuk_sheet::kMarkerTaken : tuk_sheet::kMarkerOpen;
-        const SheetPoint at = keyMarkerAt(k);
+        const SheetPoint at = itemMarkerAt(k);
         drawSheetRect(kTukPicture, marker, at.x, at.y);
     }
 
