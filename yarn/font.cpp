@@ -14,7 +14,6 @@ using yarn_detail::screen;
 
 namespace {
 
-constexpr const char* kFontFolder = "resource/font";
 constexpr int kSpaceAdvance = 9;
 // Yarn_drawText draws bytes 0..127 only: no other code is ever loaded.
 constexpr int kDrawableCodes = 128;
@@ -62,12 +61,12 @@ void loadFont()
     for (SDL_Surface*& glyph : drawable)
         glyph = nullptr;
     glyphCount = 0;
-    const std::vector<std::string> chosen = chooseGlyphFiles(kFontFolder);
+    const std::vector<std::string> chosen = chooseGlyphFiles(kYarnFontFolder);
     for (int code = 0; code < kDrawableCodes; ++code) {
         const std::string& name = chosen[std::size_t(code)];
         if (name.empty())
             continue;
-        const std::string path = std::string(kFontFolder) + "/" + name;
+        const std::string path = std::string(kYarnFontFolder) + "/" + name;
         const yarn_detail::CheckedFile checked = yarn_detail::openPicture(
             path, yarn_detail::largestGlyph(yarn_detail::videoWidth, yarn_detail::videoHeight));
         if (!checked.in)

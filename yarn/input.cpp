@@ -153,10 +153,10 @@ bool inRange(int code, int size)
 bool directionHeld(int direction, std::int16_t x, std::int16_t y, std::uint8_t dpad)
 {
     switch (direction) {
-    case 0: return y < -AXIS_THRESHOLD || (dpad & DpadUp);
-    case 1: return y > AXIS_THRESHOLD || (dpad & DpadDown);
-    case 2: return x > AXIS_THRESHOLD || (dpad & DpadRight);
-    case 3: return x < -AXIS_THRESHOLD || (dpad & DpadLeft);
+    case YarnStickUp: return y < -AXIS_THRESHOLD || (dpad & DpadUp);
+    case YarnStickDown: return y > AXIS_THRESHOLD || (dpad & DpadDown);
+    case YarnStickRight: return x > AXIS_THRESHOLD || (dpad & DpadRight);
+    case YarnStickLeft: return x < -AXIS_THRESHOLD || (dpad & DpadLeft);
     default: return false;
     }
 }

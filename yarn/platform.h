@@ -54,7 +54,9 @@ int keyOfEvent(const SDL_Event& event, bool& down);
 // other event, another pad's, or no open pad.
 int padButtonOfEvent(const SDL_Event& event, SDL_Joystick* pad, bool& down);
 
-// Colour key with run-length acceleration, as every picture and glyph gets.
+// The colour key of every picture and glyph. The desktop flavour adds
+// run-length acceleration; the browser flavour does not (sdl2/platform.cpp
+// says why). The pixels copied are the same.
 void setColourKey(SDL_Surface* picture, std::uint32_t key);
 // Per-surface opacity for the next copies of the picture (0..255).
 void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha);

@@ -32,7 +32,6 @@ using yarn_detail::screen;
 
 namespace {
 
-constexpr const char* kIconFile = "resource/yarn.bmp";
 constexpr const char* kScreenshotFile = "screenshot.bmp";
 // Waits longer than this are taken for a clock that went backwards.
 constexpr std::uint32_t kLongestWaitMs = 9999;
@@ -193,7 +192,7 @@ void Yarn_init(const YarnStart& start)
     screen = yarn_platform::openWindow(start.caption, width, height, start.fullScreen);
 
     // A missing, unreadable or refused icon leaves the platform's default icon.
-    const yarn_detail::CheckedFile iconFile = yarn_detail::openPicture(kIconFile, yarn_detail::kLargestIcon);
+    const yarn_detail::CheckedFile iconFile = yarn_detail::openPicture(kYarnIconFile, yarn_detail::kLargestIcon);
     if (SDL_Surface* icon = iconFile.in ? SDL_LoadBMP_RW(iconFile.in, 1) : nullptr) {
         yarn_platform::setIcon(icon);
         SDL_FreeSurface(icon);

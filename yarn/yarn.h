@@ -1,7 +1,7 @@
-// Yarn: the media layer. Free functions over SDL 1.2 and SDL_mixer that own the
-// window, the frame rhythm, input state, the keyed stores of pictures, sounds
-// and font glyphs, the music stream and the log. The game includes this header
-// and nothing of SDL.
+// Yarn: the media layer. Free functions over SDL and its mixer (SDL 1.2 on the
+// desktop, SDL2 in the browser build) that own the window, the frame rhythm,
+// input state, the keyed stores of pictures, sounds and font glyphs, the music
+// stream and the log. The game includes this header and nothing of SDL.
 //
 // Every failure is raised as a YarnFailure whose what() is one line of text;
 // nothing in the layer catches its own failures.
@@ -98,8 +98,9 @@ bool Yarn_keyPushed(int code);
 // Joystick button down; false with no joystick or a number out of range.
 bool Yarn_joyButtonDown(int button);
 bool Yarn_joyButtonPushed(int button);
-// Direction 0 up, 1 down, 2 right, 3 left of the stick or the d-pad, which
-// steers as the stick does; false for any other value.
+// The directions of the stick or the d-pad, which steers as the stick does.
+enum YarnStickDirection : int { YarnStickUp = 0, YarnStickDown = 1, YarnStickRight = 2, YarnStickLeft = 3 };
+// A YarnStickDirection held; false for any other value.
 bool Yarn_joyDirDown(int direction);
 bool Yarn_joyDirPushed(int direction);
 

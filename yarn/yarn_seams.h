@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+// The window icon Yarn_init sets, and the folder of the font's glyphs
+// (artgen writes both).
+constexpr const char* kYarnIconFile = "resource/yarn.bmp";
+constexpr const char* kYarnFontFolder = "resource/font";
+
 // The log file Yarn_init empties and Yarn_log appends to, in the working
 // folder: kYarnLogFile unless set. An empty name means no log file at all, so
 // a developer tool run in a player's folder leaves the player's log alone;

@@ -10,17 +10,21 @@ Usage: build_field.py [--check] [--out FILE] [--verify FILE]
   --check   report problems only, write nothing
   --verify  exit 1 unless FILE holds exactly the map the rooms make
 """
+import json
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-SIZE = 128
-ROOM_W, ROOM_H = 21, 18
-COLS, ROWS = 6, 7
-TILES = set(' HUB~<>*I') | set('Pabcdefghijklmnopqrz@')
-ITEMS = ['P'] + [chr(c) for c in range(ord('a'), ord('s'))] + ['z']
-SOLID = set('UB<>*I@')
+# The grid, the rooms and the tile letters, as the game and fieldcheck have them.
+with open(os.path.join(HERE, 'level_facts.json'), encoding='ascii') as facts_file:
+    FACTS = json.load(facts_file)
+SIZE = FACTS['grid_size']
+ROOM_W, ROOM_H = FACTS['room_width'], FACTS['room_height']
+COLS, ROWS = FACTS['room_columns'], FACTS['room_rows']
+TILES = set(FACTS['tiles'])
+ITEMS = list(FACTS['items'])
+SOLID = set(FACTS['solid'])
 
 
 def read_rooms(path):
@@ -89,7 +93,7 @@ def check(grid):
 
 
 def main(argv):
-    out = os.path.join(ROOT, 'resource', 'dat', 'field.dat')
+    out = os.path.join(ROOT, FACTS['map_file'])
     only_check = '--check' in argv
     if '--out' in argv:
         out = argv[argv.index('--out') + 1]

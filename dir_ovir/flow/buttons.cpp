@@ -4,11 +4,8 @@
 #include "yarn/yarn_keys.h"
 
 namespace {
-// Joystick button and stick directions.
+// The joystick button that jumps and confirms.
 constexpr int kJumpButton = 0;
-constexpr int kStickDown = 1;
-constexpr int kStickRight = 2;
-constexpr int kStickLeft = 3;
 }  // namespace
 
 bool jumpHeld()
@@ -24,15 +21,15 @@ bool jumpPushed()
 
 bool leftHeld()
 {
-    return Yarn_keyDown(YarnKeyLeft) || Yarn_joyDirDown(kStickLeft);
+    return Yarn_keyDown(YarnKeyLeft) || Yarn_joyDirDown(YarnStickLeft);
 }
 
 bool rightHeld()
 {
-    return Yarn_keyDown(YarnKeyRight) || Yarn_joyDirDown(kStickRight);
+    return Yarn_keyDown(YarnKeyRight) || Yarn_joyDirDown(YarnStickRight);
 }
 
 bool downHeld()
 {
-    return Yarn_keyDown(YarnKeyDown) || Yarn_joyDirDown(kStickDown);
+    return Yarn_keyDown(YarnKeyDown) || Yarn_joyDirDown(YarnStickDown);
 }

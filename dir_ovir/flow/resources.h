@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dir_ovir/flow/game_config.h"
+#include "dir_ovir/flow/resource_keys.h"
 
 #include <string_view>
 
@@ -18,20 +19,22 @@ struct Resource {
 
 // Pictures and effects are registered in this order; the pictures first.
 inline constexpr Resource kResources[] = {
-    {ResourceKind::Picture, "tuk", "resource/image/tuk.bmp"},
-    {ResourceKind::Picture, "field", "resource/image/field.bmp"},
-    {ResourceKind::Picture, "msg", "resource/image/msg.bmp"},
-    {ResourceKind::Effect, "heal", "resource/sound/heal.wav"},
-    {ResourceKind::Effect, "itemget", "resource/sound/itemget.wav"},
-    {ResourceKind::Effect, "itemget2", "resource/sound/itemget2.wav"},
-    {ResourceKind::Effect, "damage", "resource/sound/damage.wav"},
-    {ResourceKind::Effect, "jump", "resource/sound/jump.wav"},
+    {ResourceKind::Picture, kTukPicture, "resource/image/tuk.bmp"},
+    {ResourceKind::Picture, kFieldPicture, "resource/image/field.bmp"},
+    {ResourceKind::Picture, kMsgPicture, "resource/image/msg.bmp"},
+    {ResourceKind::Effect, kHealSound, "resource/sound/heal.wav"},
+    {ResourceKind::Effect, kKeyItemSound, "resource/sound/itemget.wav"},
+    {ResourceKind::Effect, kItemSound, "resource/sound/itemget2.wav"},
+    {ResourceKind::Effect, kDamageSound, "resource/sound/damage.wav"},
+    {ResourceKind::Effect, kJumpSound, "resource/sound/jump.wav"},
     {ResourceKind::Music, "", kPlayMusic},
     {ResourceKind::Music, "", kStoryMusic},
     {ResourceKind::Map, "", kMapFile},
 };
 
 // The file of the picture or effect stored under key; "" for an unknown key.
+// Called by artgen, which writes the pictures where the game reads them, and
+// by the tests; the game itself registers from the table.
 constexpr const char* resourceFile(std::string_view key)
 {
     for (const Resource& resource : kResources) {

@@ -99,13 +99,15 @@ constexpr SheetPoint kPressLineAt{32, 160};
 constexpr int kStripX = 32;
 // The ending's result panel.
 constexpr SheetPoint kResultPanelAt{32, 40};
-// Play: the hearts from the top-left corner, one cell apart; the key items'
-// markers in a row that ends at the top-right corner, in code order.
+// Play: the hearts from the top-left corner, one cell apart; a marker for each
+// lettered item, a to r (18, the three key items among them; neither the
+// jump item nor the hidden one), in a row that ends at the top-right corner,
+// in code order.
 constexpr SheetPoint heartAt(int heart)
 {
     return {tuk_sheet::kCell * heart, 0};
 }
-constexpr SheetPoint keyMarkerAt(int code)
+constexpr SheetPoint itemMarkerAt(int code)
 {
     return {kWindowWidth - tuk_sheet::kMarkerOpen.w * (HiddenItem - code), 0};
 }

@@ -1,6 +1,7 @@
 #include "dir_ovir/player/player.h"
 
 #include "dir_ovir/flow/buttons.h"
+#include "dir_ovir/flow/resource_keys.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/player/player_tuning.h"
 #include "dir_ovir/scenes/game_main.h"
@@ -67,7 +68,7 @@ void Player::handleInput()
         velocity.y = kJumpSpeed;
         if (!onGround())
             ++airJumps;  // a jump from the ground is free
-        Yarn_playWAV("jump", 0);
+        Yarn_playWAV(kJumpSound, 0);
     }
 }
 

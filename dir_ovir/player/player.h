@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-class Field;
 class GameMain;
 class PlayerData;
 

@@ -1,6 +1,7 @@
 // The character and the play display over the map: hearts, item markers, the
 // sliding item message and the banners.
 #include "dir_ovir/flow/sheet_draw.h"
+#include "dir_ovir/flow/resource_keys.h"
 #include "dir_ovir/player/player.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/player/player_tuning.h"
@@ -25,10 +26,10 @@ void Player::draw()
 
     if (state == Dead) {
         const int n = (frameCount / kAnimationStep) % tuk_sheet::kDeadFrames;
-        drawSheetRect("tuk", tuk_sheet::dead(n), sx, sy);
+        drawSheetRect(kTukPicture, tuk_sheet::dead(n), sx, sy);
     } else if (!(state == Damaged && frameCount % kBlinkPeriod >= kBlinkPeriod / 2)) {
         const int f = onGround() ? (frameCount / kAnimationStep) % tuk_sheet::kWalkFrames : 0;
-        drawSheetRect("tuk", tuk_sheet::walking(direction >= 0, f), sx, sy);
+        drawSheetRect(kTukPicture, tuk_sheet::walking(direction >= 0, f), sx, sy);
     }
 
     // With less than two whole hearts left the whole row blinks.
@@ -36,14 +37,14 @@ void Player::draw()
         for (int i = 0; i < kHearts; ++i) {
             const bool full = life >= kHeartLife * (i + 1);
             const SheetPoint at = heartAt(i);
-            drawSheetRect("tuk", full ? tuk_sheet::kFullHeart : tuk_sheet::kEmptyHeart, at.x, at.y);
+            drawSheetRect(kTukPicture, full ? tuk_sheet::kFullHeart : tuk_sheet::kEmptyHeart, at.x, at.y);
         }
     }
 
     for (int k = KeyItemA; k < HiddenItem; ++k) {
         const SheetRect& marker = playerData.items[k] ? tuk_sheet::kMarkerTaken : tuk_sheet::kMarkerOpen;
-        const SheetPoint at = keyMarkerAt(k);
-        drawSheetRect("tuk", marker, at.x, at.y);
+        const SheetPoint at = itemMarkerAt(k);
+        drawSheetRect(kTukPicture, marker, at.x, at.y);
     }
 
     if (state == ItemGet) {
@@ -52,13 +53,13 @@ void Player::draw()
         const int top = kItemFrameRestY - d * d;
         const SheetRect& frame = kItemFrame;
         const int border = kItemFrameBorder;
-        drawSheetRect("msg", msg_sheet::itemMessage(lastItem), kItemPanelBelowFrame.x, top + kItemPanelBelowFrame.y);
+        drawSheetRect(kMsgPicture, msg_sheet::itemMessage(lastItem), kItemPanelBelowFrame.x, top + kItemPanelBelowFrame.y);
         fillWindowRect({frame.x, top, frame.w, frame.h}, kBlack);
         fillWindowRect({frame.x + border, top + border, frame.w - 2 * border, frame.h - 2 * border}, kWhite);
-        drawSheetRect("field", field_sheet::tile(lastItem), frame.x + kItemTileInFrame.x, top + kItemTileInFrame.y);
+        drawSheetRect(kFieldPicture, field_sheet::tile(lastItem), frame.x + kItemTileInFrame.x, top + kItemTileInFrame.y);
     } else if (state == Ready) {
-        drawSheetRect("msg", msg_sheet::kReadyBanner, kBannerAt.x, kBannerAt.y);
+        drawSheetRect(kMsgPicture, msg_sheet::kReadyBanner, kBannerAt.x, kBannerAt.y);
     } else if (state == Dead) {
-        drawSheetRect("msg", msg_sheet::kDeathBanner, kBannerAt.x, kBannerAt.y);
+        drawSheetRect(kMsgPicture, msg_sheet::kDeathBanner, kBannerAt.x, kBannerAt.y);
     }
 }

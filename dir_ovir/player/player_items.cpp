@@ -1,6 +1,7 @@
 // What touching the map does: items are taken, spikes hurt, and lost hearts
 // come back by themselves.
 #include "dir_ovir/flow/buttons.h"
+#include "dir_ovir/flow/resource_keys.h"
 #include "dir_ovir/player/player.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/player/player_tuning.h"
@@ -43,7 +44,7 @@ void Player::takeItem(int x, int y)
     field.clearTile(x, y);
     stateTimer = 0;
     Yarn_stopBgm(0);
-    Yarn_playWAV(PlayerData::isKeyItem(lastItem) ? "itemget" : "itemget2", 0);
+    Yarn_playWAV(PlayerData::isKeyItem(lastItem) ? kKeyItemSound : kItemSound, 0);
 }
 
 void Player::takeHit()
@@ -53,7 +54,7 @@ void Player::takeHit()
     life -= kHeartLife;
     velocity.y = kJumpSpeed;  // a hop; the walking goes on
     airJumps = kAirJumpsAfterHit;
-    Yarn_playWAV("damage", 0);
+    Yarn_playWAV(kDamageSound, 0);
     if (life < kHeartLife) {
         state = Dead;
         direction = 0;
@@ -80,5 +81,5 @@ void Player::heal()
     const std::int32_t old = life;
     ++life;
     if (life / kHeartLife != old / kHeartLife)
-        Yarn_playWAV("heal", 0);
+        Yarn_playWAV(kHealSound, 0);
 }

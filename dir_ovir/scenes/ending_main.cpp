@@ -2,6 +2,7 @@
 
 #include "dir_ovir/flow/buttons.h"
 #include "dir_ovir/flow/game_config.h"
+#include "dir_ovir/flow/resource_keys.h"
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/scene_rules.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kLastRow = stripLastRow(msg_sheet::kEndingStrip);
 constexpr SheetPoint kPanelAt = screen_layout::kResultPanelAt;
 constexpr int kFadeOutMs = 5000;
-constexpr int kItemsInTheWorld = kItemCodeLast - kItemCodeFirst + 1;
 }  // namespace
 
 EndingMain::EndingMain(PlayerData& data) : playerData(data)
@@ -48,12 +48,12 @@ void EndingMain::draw()
 {
     fillWindow(kWhite);
     if (phase == 0) {
-        drawSheetRect("msg", msg_sheet::kEndingStrip, kStripX, kWindowHeight - stripRisen(clock));
+        drawSheetRect(kMsgPicture, msg_sheet::kEndingStrip, kStripX, kWindowHeight - stripRisen(clock));
         return;
     }
-    drawSheetRect("msg", msg_sheet::kResultPanel, kPanelAt.x, kPanelAt.y);
+    drawSheetRect(kMsgPicture, msg_sheet::kResultPanel, kPanelAt.x, kPanelAt.y);
     const SheetPoint count = msg_sheet::kResultCountPen, time = msg_sheet::kResultTimePen;
-    Yarn_drawText(std::to_string(playerData.itemCount()) + " / " + std::to_string(kItemsInTheWorld), kPanelAt.x + count.x,
+    Yarn_drawText(std::to_string(playerData.itemCount()) + " / " + std::to_string(kItemCount), kPanelAt.x + count.x,
                   kPanelAt.y + count.y, 255);
     Yarn_drawText(std::to_string(playerData.playSeconds), kPanelAt.x + time.x, kPanelAt.y + time.y, 255);
 }

@@ -2,6 +2,7 @@
 
 #include "dir_ovir/flow/buttons.h"
 #include "dir_ovir/flow/game_config.h"
+#include "dir_ovir/flow/resource_keys.h"
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/scenes/scene_rules.h"
 #include "yarn/yarn.h"
@@ -33,5 +34,5 @@ void OpeningMain::move()
 void OpeningMain::draw()
 {
     fillWindow(kWhite);
-    drawSheetRect("msg", msg_sheet::kOpeningStrip, kStripX, kWindowHeight - stripRisen(clock));
+    drawSheetRect(kMsgPicture, msg_sheet::kOpeningStrip, kStripX, kWindowHeight - stripRisen(clock));
 }

@@ -1,5 +1,6 @@
-// What the title, opening and ending scenes share: how soon a press counts,
-// how fast the story strips rise, and the white they are drawn on.
+// What the title, opening and ending scenes share: how soon a press counts
+// and how fast the story strips rise. The white every scene is drawn on is
+// kWhite in sheet_draw.h.
 #pragma once
 
 #include "dir_ovir/flow/sheet_draw.h"

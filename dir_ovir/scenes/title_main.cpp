@@ -3,6 +3,7 @@
 #include "dir_ovir/flow/buttons.h"
 #include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/flow/random.h"
+#include "dir_ovir/flow/resource_keys.h"
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/scenes/scene_rules.h"
 #include "yarn/yarn.h"
@@ -35,6 +36,6 @@ void TitleMain::move()
 void TitleMain::draw()
 {
     fillWindow(kWhite);
-    drawSheetRect("msg", msg_sheet::kTitle, kTitleAt.x, kTitleAt.y);
-    drawSheetRect("msg", msg_sheet::kPressLine, kPressLineAt.x + shakeX, kPressLineAt.y + shakeY);
+    drawSheetRect(kMsgPicture, msg_sheet::kTitle, kTitleAt.x, kTitleAt.y);
+    drawSheetRect(kMsgPicture, msg_sheet::kPressLine, kPressLineAt.x + shakeX, kPressLineAt.y + shakeY);
 }

@@ -1,5 +1,6 @@
 #include "dir_ovir/world/field.h"
 
+#include "dir_ovir/flow/resource_keys.h"
 #include "dir_ovir/world/field_text.h"
 
 #include "dir_ovir/flow/sheet_draw.h"
@@ -14,8 +15,11 @@ namespace {
 
 constexpr int kFramesPerAnimationStep = 10;
 constexpr int kAnimationFrames = field_sheet::kFrames;  // one sheet row each
-// Cells drawn around the one under the camera: enough to cover 20 x 15 cells.
-constexpr int kDrawReachX = 12;
+// Cells drawn around the one under the camera, which is at the window's
+// centre: the window is 20 cells wide and 15 high, and the camera's place
+// within its cell shifts the grid by up to 15 pixels, so cells from 10 to
+// the left to 10 to the right, and from 8 above to 8 below, can show.
+constexpr int kDrawReachX = 10;
 constexpr int kDrawReachY = 8;
 
 bool inGrid(int x, int y)
@@ -116,7 +120,7 @@ void Field::draw()
                     continue;
                 frame = 0;  // items do not animate
             }
-            drawSheetRect("field", field_sheet::tile(code, frame), kCellSize * x - offsetX + kScreenCentrePixelX,
+            drawSheetRect(kFieldPicture, field_sheet::tile(code, frame), kCellSize * x - offsetX + kScreenCentrePixelX,
                           kCellSize * y - offsetY + kScreenCentrePixelY);
         }
     }

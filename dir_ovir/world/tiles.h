@@ -28,6 +28,8 @@ enum TileCode : std::int32_t {
 constexpr int kTileCodeCount = Start + 1;  // codes 0..Start
 constexpr int kItemCodeFirst = 10;
 constexpr int kItemCodeLast = 29;
+// Items in the world, one of each kind: the ending counts them against this.
+constexpr int kItemCount = kItemCodeLast - kItemCodeFirst + 1;
 
 struct TileKind {
     char letter;      // its character in a map file; '\0' for a code no map gives

@@ -1,4 +1,5 @@
 // The map file: one byte per tile, the last byte of every line ignored.
+#include "dir_ovir/world/field_text.h"
 #include "tests/player/bench.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,31 @@ TEST(FieldLoad, MapsBeyondTheGridAreRejectedWithTheLine)
     for (const auto& [bytes, message] : cases) {
         writeFile("big.dat", bytes);
         EXPECT_EQ(loadFailure(b.field(), "big.dat"), message);
+    }
+}
+
+// The reading fieldcheck shows a designer: what fits the grid is kept, what
+// lands past it is left out, and the first line the game refuses is named.
+TEST(FieldText, KeepsWhatFitsAndNamesTheFirstLinePastTheGrid)
+{
+    const struct {
+        std::string text;
+        Grid grid;
+        std::string failure;
+    } cases[] = {
+        {repeat("U", 130) + "\r\n" + "B\r\n" + repeat("U", 131) + "\r\n",
+         gridWith(line(0, 0, 1, 0, 128, BlockU, line(0, 2, 1, 0, 128, BlockU, {{0, 1, BlockB}}))),
+         "line 1: more than 128 tiles"},
+        {repeat("U\r\n", 128) + "BB\r\n" + repeat("B", 200),
+         gridWith(line(0, 0, 0, 1, 128, BlockU)), "line 129: more than 128 rows"},
+        {"\xEF\xBB\xBFUU\r\n", Grid{},
+         "line 1: starts with a UTF-8 byte-order mark; save the map without it"},
+        {"UB\r\n", gridWith({{0, 0, BlockU}, {1, 0, BlockB}}), ""},
+    };
+    for (const auto& c : cases) {
+        const FieldReading reading = readFieldText(c.text);
+        EXPECT_EQ(reading.failure, c.failure);
+        EXPECT_EQ(firstDifference(reading.tiles, c.grid), "") << c.failure;
     }
 }
 

@@ -2,12 +2,17 @@
 // Reads the text sources (palette, sprite grids, font, texts) and writes
 // image/field.bmp, image/tuk.bmp, image/msg.bmp, font/CODE.bmp and yarn.bmp
 // under RESOURCE_FOLDER. The same sources always give the same bytes.
+#include "dir_ovir/flow/resource_keys.h"
+#include "dir_ovir/flow/resources.h"
 #include "tools/artgen/bmp_writer.h"
 #include "tools/artgen/sheets.h"
+#include "yarn/yarn_seams.h"
 
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +24,15 @@ std::vector<std::string> Sources::text(const std::string& name) const
 }
 
 namespace {
+
+// Where the game reads a file of resource/, under the folder written.
+std::string underResources(const std::string& out, std::string_view gameFile)
+{
+    constexpr std::string_view kFolder = "resource/";
+    if (gameFile.substr(0, kFolder.size()) != kFolder)
+        throw std::runtime_error("the game reads " + std::string(gameFile) + " from outside resource/");
+    return out + "/" + std::string(gameFile.substr(kFolder.size()));
+}
 
 const char* const kSpriteFiles[] = {"tiles.txt", "items.txt", "tuk.txt", "icon.txt"};
 
@@ -37,12 +51,12 @@ void run(const std::string& sourceFolder, const std::string& out)
     const Picture msg = buildMsgSheet(src);
     const Picture icon = buildIcon(src);
 
-    writeBmp(out + "/image/field.bmp", field);
-    writeBmp(out + "/image/tuk.bmp", tuk);
-    writeBmp(out + "/image/msg.bmp", msg);
-    writeBmp(out + "/yarn.bmp", icon);
+    writeBmp(underResources(out, resourceFile(kFieldPicture)), field);
+    writeBmp(underResources(out, resourceFile(kTukPicture)), tuk);
+    writeBmp(underResources(out, resourceFile(kMsgPicture)), msg);
+    writeBmp(underResources(out, kYarnIconFile), icon);
     // The font folder holds exactly the glyphs of the sources: old ones go.
-    const fs::path fontFolder = fs::path(out) / "font";
+    const fs::path fontFolder = underResources(out, kYarnFontFolder);
     std::error_code ec;
     if (fs::is_directory(fontFolder, ec))
         for (const auto& entry : fs::directory_iterator(fontFolder))

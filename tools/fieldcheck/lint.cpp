@@ -9,7 +9,7 @@ namespace fieldcheck {
 
 namespace {
 
-constexpr int kItemCodes = kItemCodeLast - kItemCodeFirst + 1;
+const std::string kGridText = std::to_string(kGridSize);
 
 std::string describeByte(unsigned char byte)
 {
@@ -108,18 +108,19 @@ private:
             if (written > std::size_t(kGridSize))
                 error(lineNumber, kGridSize + 1,
                       std::to_string(written) +
-                          " tiles: tiles past column 128 fall outside the grid (the game refuses the file)");
+                          " tiles: tiles past column " + kGridText + " fall outside the grid (the game refuses the file)");
             else if (written < std::size_t(kGridSize) && i < std::size_t(kGridSize))
                 error(lineNumber, int(written) + 1,
-                      std::to_string(written) + " tiles, expected 128");
+                      std::to_string(written) + " tiles, expected " + kGridText);
         }
         if (count > std::size_t(kGridSize))
             error(kGridSize + 1, 1,
                   std::to_string(count) +
-                      " lines, expected 128: rows past 128 fall outside the grid (the game refuses the file)");
+                      " lines, expected " + kGridText + ": rows past " + kGridText +
+                      " fall outside the grid (the game refuses the file)");
         else if (count < std::size_t(kGridSize))
             error(std::max<int>(1, int(count)), 1,
-                  "only " + std::to_string(count) + " lines, expected 128");
+                  "only " + std::to_string(count) + " lines, expected " + kGridText);
     }
 
     void reportBorderRun(int x0, int y0, int x1, int y1)
@@ -178,7 +179,8 @@ private:
             }
         }
         if (firstX < 0) {
-            error(1, 1, "no start cell '@' (the game would start at pixel (32, 32))");
+            const std::string pixel = std::to_string(kDefaultStartPixel);
+            error(1, 1, "no start cell '@' (the game would start at pixel (" + pixel + ", " + pixel + "))");
             return;
         }
         const int x = result_.startX, y = result_.startY;
@@ -192,9 +194,9 @@ private:
 
     void checkItems()
     {
-        int firstX[kItemCodes], firstY[kItemCodes];
-        std::fill(firstX, firstX + kItemCodes, -1);
-        std::fill(firstY, firstY + kItemCodes, -1);
+        int firstX[kItemCount], firstY[kItemCount];
+        std::fill(firstX, firstX + kItemCount, -1);
+        std::fill(firstY, firstY + kItemCount, -1);
         for (int y = 0; y < kGridSize; ++y) {
             for (int x = 0; x < kGridSize; ++x) {
                 const std::int32_t code = at(x, y);
@@ -207,12 +209,12 @@ private:
                 } else {
                     error(y + 1, x + 1,
                           itemName(code) + " repeated (first at " + cellText(firstX[k], firstY[k]) +
-                              "; there are 20 items, each once)");
+                              "; there are " + std::to_string(kItemCount) + " items, each once)");
                 }
                 warnWalledIn(x, y, code);
             }
         }
-        for (int k = 0; k < kItemCodes; ++k) {
+        for (int k = 0; k < kItemCount; ++k) {
             if (firstX[k] >= 0)
                 ++result_.itemKinds;
             else

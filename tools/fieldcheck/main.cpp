@@ -11,6 +11,7 @@
 // Exit status: 0 clean, 1 problems found or an output file not written, 2 bad
 // input or usage. Inputs are regular files of a bounded size (map_text.h);
 // outputs are written through FILE.part and renamed into place when whole.
+#include "dir_ovir/flow/game_config.h"
 #include "dir_ovir/world/field.h"
 #include "tools/fieldcheck/draw.h"
 #include "tools/fieldcheck/game_session.h"
@@ -19,6 +20,7 @@
 #include "tools/fieldcheck/press_window.h"
 #include "tools/fieldcheck/route_file.h"
 #include "tools/fieldcheck/route_search.h"
+#include "tools/fieldcheck/world_layout.h"
 #include "yarn/file_io.h"
 #include "yarn/yarn.h"
 
@@ -35,23 +37,17 @@ using namespace fieldcheck;
 
 namespace {
 
-constexpr const char* kDefaultMap = "resource/dat/field.dat";
-constexpr int kItemTotal = kItemCodeLast - kItemCodeFirst + 1;
-// The rooms the world is built from (assets/level/build_field.py): inside the
-// border, 6 x 7 rooms of 21 x 18 cells. The soft-lock sample takes a cell of each.
-constexpr int kRoomWidth = 21, kRoomHeight = 18, kRoomColumns = 6, kRoomRows = 7;
-
-const char* const kUsage =
+const std::string kUsage = std::string() +
     "usage: fieldcheck lint [FILE]\n"
     "       fieldcheck route [FILE] [--out ROUTE] [--order LETTERS] [--budget N] [--verbose]\n"
     "       fieldcheck draw [FILE] --out PNG [--route ROUTE] [--scale 1|2|4]\n"
     "       fieldcheck windows [FILE] --route ROUTE [--verbose]\n"
     "       fieldcheck softlock [FILE] (--all | --sample N) [--seed S] [--shard K/M] [--budget N]\n"
-    "FILE defaults to resource/dat/field.dat; route, draw and windows run the game\n"
+    "FILE defaults to " + kMapFile + "; route, draw and windows run the game\n"
     "from the working folder, which must hold resource/.\n";
 
 struct Arguments {
-    std::string map = kDefaultMap;
+    std::string map = kMapFile;
     std::string out, route, order;
     long budget = 0;
     int scale = 1;
@@ -221,7 +217,7 @@ int runRoute(const Arguments& a)
         std::printf("the search stopped at its step limit\n");
     const std::size_t inMap = result.taken.size() + result.missed.size();
     std::printf("%s: %zu of %zu items taken%s, %s, %zu frames\n", a.map.c_str(), result.taken.size(), inMap,
-                inMap == std::size_t(kItemTotal) ? "" : " (the game counts 20)",
+                inMap == std::size_t(kItemCount) ? "" : (" (the game counts " + std::to_string(kItemCount) + ")").c_str(),
                 result.ending ? "ending reached" : "no ending", result.frames.size());
     if (!a.out.empty()) {
         std::vector<int> hitFrames;
@@ -341,7 +337,7 @@ int main(int argc, char** argv)
             throw BadInput("fieldcheck: no command (lint, route, draw, windows or softlock)");
         const std::string command = argv[1];
         if (command == "--help" || command == "-h" || command == "help") {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsage.c_str(), stdout);
             return 0;
         }
         if (command != "lint" && command != "route" && command != "draw" && command != "windows" &&

@@ -1,6 +1,7 @@
 #include "tools/fieldcheck/route_search.h"
 
 #include "dir_ovir/flow/scene.h"
+#include "dir_ovir/player/player_tuning.h"
 #include "dir_ovir/world/field.h"
 #include "tools/fieldcheck/leg_search.h"
 #include "tools/fieldcheck/map_text.h"
@@ -16,7 +17,7 @@ namespace fieldcheck {
 namespace {
 
 // Frames after a taken item before its message can be closed.
-constexpr int kMessageLock = 10;
+constexpr int kMessageLock = tuning::kMessageLockFrames;
 
 struct ItemCell {
     std::int32_t code;

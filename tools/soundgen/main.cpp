@@ -7,6 +7,7 @@
 // writes the files into OUTPUT_FOLDER and prints each file's length and
 // levels. The same sources always give the same bytes. A failure is one line
 // on standard error and exit status 1.
+#include "dir_ovir/flow/game_config.h"
 #include "tools/soundgen/audio_files.h"
 #include "tools/soundgen/effects.h"
 #include "tools/soundgen/music.h"
@@ -16,12 +17,19 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* const kTracks[] = {"tuk1", "tuk2"};
+// Each theme the game plays, by the name of its file: the score NAME.txt
+// becomes NAME.ogg.
+std::string trackName(const char* musicFile)
+{
+    return std::filesystem::path(musicFile).stem().string();
+}
+const std::string kTracks[] = {trackName(kPlayMusic), trackName(kStoryMusic)};
 
 // Each music file's stream serial number, fixed so the bytes never change.
 std::uint32_t trackSerial(const std::string& name)
@@ -42,7 +50,7 @@ void run(const std::string& source, const std::string& output)
     const std::vector<soundgen::RenderedEffect> effects =
         soundgen::renderEffects(source + "/effects.txt");
     std::vector<soundgen::Score> scores;
-    for (const char* track : kTracks)
+    for (const std::string& track : kTracks)
         scores.push_back(soundgen::readScore(source + "/" + track + ".txt"));
 
     for (const soundgen::RenderedEffect& effect : effects) {
@@ -52,7 +60,7 @@ void run(const std::string& source, const std::string& output)
     }
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const std::vector<float> music = soundgen::renderMusic(scores[i]);
-        const std::string file = std::string(kTracks[i]) + ".ogg";
+        const std::string file = kTracks[i] + ".ogg";
         soundgen::writeOgg(output + "/" + file, music, scores[i].quality, trackSerial(kTracks[i]),
                            scores[i].title);
         report(file, music.size() / 2, 2, soundgen::measureLevels(music));
