@@ -39,17 +39,6 @@ void (*mixCallback)(void*, Uint8*, int) = nullptr;
 void* mixUserData = nullptr;
 SDL_AudioSpec device;
 
-std::uint32_t oggChecksum(const std::uint8_t* page, std::size_t size)
-{
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= std::uint32_t(i >= 22 && i < 26 ? 0 : page[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
 // Walks the pages from the start, each found after the one before or, past
 // bytes that are no page, at the next capture pattern; rewrites each page's
 // checksum.
@@ -71,7 +60,7 @@ void fixChecksums(std::vector<std::uint8_t>& file)
             ++at;
             continue;
         }
-        const std::uint32_t crc = oggChecksum(file.data() + at, header + body);
+        const std::uint32_t crc = yarn_detail::oggPageChecksum(file.data() + at, header + body);
         for (int i = 0; i < 4; ++i)
             file[at + 22 + std::size_t(i)] = std::uint8_t(crc >> (8 * i));
         at += header + body;

@@ -39,16 +39,9 @@ std::array<std::uint32_t, 256> checksumTable()
     return table;
 }
 
-// Over the whole page, its own checksum field (bytes 22 to 25) read as zeros.
 std::uint32_t pageChecksum(const std::vector<unsigned char>& page)
 {
-    static const std::array<std::uint32_t, 256> table = checksumTable();
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        const unsigned char byte = i >= 22 && i < 26 ? 0 : page[i];
-        crc = crc << 8 ^ table[(crc >> 24 ^ byte) & 0xFF];
-    }
-    return crc;
+    return oggPageChecksum(page.data(), page.size());
 }
 
 enum class Page {
@@ -301,6 +294,17 @@ std::string at(std::uint64_t offset, const std::string& reason)
 }
 
 }  // namespace
+
+std::uint32_t oggPageChecksum(const unsigned char* page, std::size_t size)
+{
+    static const std::array<std::uint32_t, 256> table = checksumTable();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char byte = i >= 22 && i < 26 ? 0 : page[i];
+        crc = crc << 8 ^ table[(crc >> 24 ^ byte) & 0xFF];
+    }
+    return crc;
+}
 
 bool readVorbisIdentification(const unsigned char* packet, std::size_t size, VorbisIdentification& header)
 {

@@ -26,6 +26,11 @@ struct VorbisIdentification {
     bool framing = false;
 };
 
+// The Ogg page checksum (polynomial 0x04C11DB7, no reflection, initial 0) of
+// a page of `size` bytes, its own checksum field (bytes 22 to 25) read as
+// zeros: the decoder skips a page whose field holds anything else.
+std::uint32_t oggPageChecksum(const unsigned char* page, std::size_t size);
+
 // Reads the 30 bytes of an identification packet ("\x01vorbis" and its fields);
 // false when they are no such packet.
 bool readVorbisIdentification(const unsigned char* packet, std::size_t size, VorbisIdentification& header);

@@ -18,12 +18,6 @@ using namespace fieldcheck_test;
 
 namespace {
 
-bool fileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
@@ -109,7 +103,7 @@ TEST(FieldcheckDraw, BadInputGetsOneLineAndStatusTwo)
     ASSERT_EQ(mkfifo("fifo.txt", 0644), 0);
     writeFile("huge.txt", "");
     ASSERT_EQ(truncate("huge.txt", off_t(1) << 30), 0);
-    const std::vector<std::pair<std::string, std::string>> runs = {
+    const FailingRuns runs = {
         {"draw", "fieldcheck draw: --out PNG is needed"},
         {"draw --out m.png --route bad.txt", "bad.txt:3: unknown key 'Q' (keys are z s L R D, or . for none)"},
         {"draw --out m.png --route none.txt", "none.txt: No such file or directory"},
@@ -117,12 +111,7 @@ TEST(FieldcheckDraw, BadInputGetsOneLineAndStatusTwo)
         {"draw --out m.png --route huge.txt", "huge.txt: longer than 33554432 bytes"},
         {"draw --out m.png --scale 3", "fieldcheck: --scale is 1, 2 or 4"},
     };
-    for (const auto& [arguments, message] : runs) {
-        const auto run = runFieldcheck(arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        ASSERT_EQ(run.lines().size(), 1u) << arguments << "\n" << run.output;
-        EXPECT_EQ(run.lines()[0], message) << arguments;
-    }
+    expectEachFailsWithItsLine(runs);
 }
 
 // --out of route and draw: written through FILE.part and renamed into place

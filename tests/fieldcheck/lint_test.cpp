@@ -13,6 +13,8 @@
 #include <vector>
 
 using namespace testing_support;
+using fieldcheck_test::expectEachFailsWithItsLine;
+using fieldcheck_test::FailingRuns;
 using fieldcheck_test::runFieldcheck;
 
 namespace {
@@ -254,7 +256,7 @@ TEST(FieldcheckLint, BadInputGetsOneLineAndStatusTwo)
     ASSERT_EQ(symlink("/dev/zero", "zero.dat"), 0);
     writeFile("huge.dat", "");
     ASSERT_EQ(truncate("huge.dat", off_t(1) << 30), 0);
-    const std::vector<std::pair<std::string, std::string>> runs = {
+    const FailingRuns runs = {
         {"lint nothing.dat", "nothing.dat: No such file or directory"},
         {"lint binary.dat", "binary.dat: not a map file (binary data)"},
         {"lint long.dat", "long.dat: not a map file (line 1 is 5001 bytes long)"},
@@ -270,12 +272,7 @@ TEST(FieldcheckLint, BadInputGetsOneLineAndStatusTwo)
         {"polish", "fieldcheck: unknown command 'polish' (lint, route, draw, windows or softlock)"},
         {"", "fieldcheck: no command (lint, route, draw, windows or softlock)"},
     };
-    for (const auto& [arguments, message] : runs) {
-        const auto run = runFieldcheck(arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        ASSERT_EQ(run.lines().size(), 1u) << arguments << "\n" << run.output;
-        EXPECT_EQ(run.lines()[0], message) << arguments;
-    }
+    expectEachFailsWithItsLine(runs);
 }
 
 }  // namespace

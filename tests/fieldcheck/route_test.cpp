@@ -198,18 +198,13 @@ TEST(FieldcheckRoute, BadInputGetsOneLineAndStatusTwo)
     ScratchDir dir;
     writeFile("binary.dat", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
     writeFile("map.dat", crlf("UUU\nU@U\nUUU"));
-    const std::vector<std::pair<std::string, std::string>> runs = {
+    const FailingRuns runs = {
         {"route binary.dat", "binary.dat: not a map file (binary data)"},
         {"route missing.dat", "missing.dat: No such file or directory"},
         {"route map.dat --budget lots", "fieldcheck: bad value for --budget: 'lots'"},
         {"route map.dat --out", "fieldcheck: --out needs a value"},
     };
-    for (const auto& [arguments, message] : runs) {
-        const auto run = runFieldcheck(arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        ASSERT_EQ(run.lines().size(), 1u) << arguments << "\n" << run.output;
-        EXPECT_EQ(run.lines()[0], message) << arguments;
-    }
+    expectEachFailsWithItsLine(runs);
     // Without resource/ the game cannot start: one line naming what failed.
     const auto run = runFieldcheck("route map.dat");
     EXPECT_EQ(run.status, 2);

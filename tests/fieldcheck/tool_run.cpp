@@ -8,6 +8,8 @@
 #include "tools/replay/recording.h"
 #include "yarn/yarn_seams.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +40,16 @@ ToolRun runCommand(const std::string& command)
     run.status = result.exitStatus;
     run.output = result.out;
     return run;
+}
+
+void expectEachFailsWithItsLine(const FailingRuns& runs)
+{
+    for (const auto& [arguments, message] : runs) {
+        const ToolRun run = runFieldcheck(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        const std::vector<std::string> lines = run.lines();
+        EXPECT_EQ(lines, std::vector<std::string>{message}) << arguments << "\n" << run.output;
+    }
 }
 
 ToolRun runFieldcheck(const std::string& arguments)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fieldcheck_test {
@@ -19,6 +20,12 @@ struct ToolRun {
 ToolRun runFieldcheck(const std::string& arguments);
 // Any command line, in the working folder.
 ToolRun runCommand(const std::string& command);
+
+// fieldcheck's arguments, and the one line it must fail with (status 2).
+using FailingRuns = std::vector<std::pair<std::string, std::string>>;
+// Runs each; a failure of the test names the arguments of each run that
+// does not end so.
+void expectEachFailsWithItsLine(const FailingRuns& runs);
 
 // A recording read the plain way: one line per frame of z s L R D or '.'.
 std::vector<std::uint8_t> readRecording(const std::string& file);

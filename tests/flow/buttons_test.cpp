@@ -2,6 +2,7 @@
 #include "dir_ovir/flow/buttons.h"
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
+#include "tests/yarn/input_fixture.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
@@ -34,33 +35,7 @@ Buttons read()
     return {jumpHeld(), jumpPushed(), leftHeld(), rightHeld(), downHeld()};
 }
 
-class GameButtons : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        startYarn();
-        Yarn_setInputSource(&input);
-    }
-    void TearDown() override { Yarn_setInputSource(nullptr); }
-    void attachJoystick()
-    {
-        input.joystick = true;
-        input.buttons.assign(4, false);
-        Yarn_setInputSource(&input);
-    }
-    // One sampling with exactly these keys down.
-    void sampleKeys(std::initializer_list<int> down)
-    {
-        for (bool& key : input.keys)
-            key = false;
-        for (const int code : down)
-            input.keys[code] = true;
-        Yarn_sampleInput();
-    }
-    ScratchDir dir;
-    checks::QuitMediaAtEnd quit;
-    YarnManualInput input;
-};
+using GameButtons = ManualInputTest;
 
 TEST_F(GameButtons, FromTheKeyboard)
 {

@@ -11,6 +11,7 @@
 #include "dir_ovir/flow/resources.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run_program.h"
+#include "yarn/vorbis_header.h"
 
 #include <gtest/gtest.h>
 
@@ -172,19 +173,6 @@ std::int32_t readLe32(const std::string& bytes, std::size_t at)
     return std::int32_t(value);
 }
 
-// The checksum of an Ogg page (polynomial 0x04C11DB7, no reflection), over
-// the page with its checksum field zeroed.
-std::uint32_t oggChecksum(const std::string& page)
-{
-    std::uint32_t crc = 0;
-    for (const char c : page) {
-        crc ^= std::uint32_t(static_cast<unsigned char>(c)) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
 // Makes the first Ogg page's checksum right again after a change.
 void fixFirstPageChecksum(std::string& bytes)
 {
@@ -192,8 +180,8 @@ void fixFirstPageChecksum(std::string& bytes)
     std::size_t pageLength = 27 + segments;
     for (std::size_t i = 0; i < segments; ++i)
         pageLength += static_cast<unsigned char>(bytes[27 + i]);
-    putLe32(bytes, 22, 0);
-    putLe32(bytes, 22, oggChecksum(bytes.substr(0, pageLength)));
+    const auto* page = reinterpret_cast<const unsigned char*>(bytes.data());
+    putLe32(bytes, 22, yarn_detail::oggPageChecksum(page, pageLength));
 }
 
 // The file with a header that lies about the size of what it holds; each

@@ -15,6 +15,7 @@
 
 namespace fs = std::filesystem;
 using namespace replay_test;
+using testing_support::fileExists;
 using testing_support::readFile;
 
 namespace {

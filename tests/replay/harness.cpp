@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::fileExists;
 
 namespace replay_test {
 
@@ -72,12 +73,6 @@ ToolRun runTool(const std::vector<std::string>& args)
     run.trace = result.out;
     run.errors = result.err;
     return run;
-}
-
-bool fileExists(const std::string& path)
-{
-    std::error_code error;
-    return fs::is_regular_file(path, error);
 }
 
 std::vector<std::string> splitLines(const std::string& text)

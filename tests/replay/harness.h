@@ -19,7 +19,6 @@ struct ToolRun {
 // output goes through the file tool.out there.
 ToolRun runTool(const std::vector<std::string>& args);
 
-bool fileExists(const std::string& path);
 std::vector<std::string> splitLines(const std::string& text);
 
 // The raw JSON text of a field of a trace line ("2", "[11,15]", "32.5"), or

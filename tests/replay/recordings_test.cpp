@@ -21,6 +21,7 @@
 #include <sstream>
 
 using namespace replay_test;
+using testing_support::fileExists;
 using testing_support::readFile;
 
 namespace {

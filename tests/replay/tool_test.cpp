@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace replay_test;
+using testing_support::fileExists;
 using testing_support::readFile;
 using testing_support::ScratchDir;
 using testing_support::writeFile;

@@ -1,4 +1,4 @@
-// The ending: the strip rolls to its music, then the result panel shows the
+// The ending: after the strip (strip_test.cpp), the result panel shows the
 // items and the play time while the music fades; a press leads to the title.
 #include "dir_ovir/flow/scene.h"
 #include "dir_ovir/scenes/ending_main.h"
@@ -18,40 +18,6 @@ void move(GameState& scene)
 }
 
 }  // namespace
-
-TEST(EndingScene, TheStripRollsUntilItHasPassed)
-{
-    MediaBench b;
-    PlayerData data;
-    struct Case {
-        bool downHeld;
-        int lastFrame;  // the frame whose move brings up the panel
-    };
-    for (const Case c : {Case{false, 3987}, Case{true, 665}}) {
-        SCOPED_TRACE(c.downHeld ? "down held" : "no key");
-        b.releaseAll();
-        b.clearSounds();
-        EndingMain ending(data);
-        ASSERT_EQ(b.sounds.size(), 1u);
-        EXPECT_EQ(b.sounds[0].kind, YarnSoundCall::BgmPlay);
-        EXPECT_EQ(b.sounds[0].name, "resource/sound/tuk2.ogg");
-        EXPECT_EQ(b.sounds[0].value, -1);
-        b.input.keys[YarnKeyDown] = c.downHeld;
-        int frame = 0;
-        while (ending.phase == 0 && frame < 5000) {
-            ASSERT_TRUE(Yarn_bgmPlaying()) << "frame " << frame;
-            ++frame;
-            move(ending);
-        }
-        EXPECT_EQ(frame, c.lastFrame);
-        EXPECT_EQ(ending.clock, 0);
-        ASSERT_EQ(b.sounds.size(), 2u);
-        EXPECT_EQ(b.sounds[1].kind, YarnSoundCall::BgmStop);
-        EXPECT_EQ(b.sounds[1].value, 5000);
-        EXPECT_TRUE(Yarn_bgmFadingOut());
-        EXPECT_EQ(ending.getNext(), 0);
-    }
-}
 
 TEST(EndingScene, ThePanelNeedsItsOwnPressSixFramesOnAndIgnoresDown)
 {

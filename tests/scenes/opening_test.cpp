@@ -1,5 +1,6 @@
-// The opening: the strip rises to its music, faster with down held; it ends
-// by itself once the strip has passed, or on a press once its clock is past 5.
+// The opening: the strip rises a pixel every three frames, and a press ends
+// the scene once its clock is past 5 (strip_test.cpp: the strip's music and
+// how long it rolls, beside the ending's).
 #include "dir_ovir/scenes/opening_main.h"
 #include "tests/player/bench.h"
 
@@ -18,42 +19,6 @@ void move(GameState& scene)
 constexpr std::int64_t kStripTop = 0x0500C0;  // the first band of the strip's region
 
 }  // namespace
-
-TEST(OpeningScene, EndsByItselfOnceTheStripHasPassed)
-{
-    MediaBench b;
-    struct Case {
-        const char* name;
-        int downFrames;  // down held in the first frames
-        int lastFrame;   // the frame whose move asks for play
-    };
-    const Case cases[] = {
-        {"no key", 0, 1971},             // 1971 / 3 = 657 is the first above 656
-        {"down held", 100000, 329},      // clock 6 per frame: 1974 after 329
-        {"down for 100 frames", 100, 1471},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        b.releaseAll();
-        b.clearSounds();
-        OpeningMain opening;
-        ASSERT_EQ(b.sounds.size(), 1u);
-        EXPECT_EQ(b.sounds[0].kind, YarnSoundCall::BgmPlay);
-        EXPECT_EQ(b.sounds[0].name, "resource/sound/tuk2.ogg");
-        EXPECT_EQ(b.sounds[0].value, -1);
-        int frame = 0;
-        while (opening.getNext() == 0 && frame < 5000) {
-            ASSERT_TRUE(Yarn_bgmPlaying()) << "frame " << frame;
-            ++frame;
-            b.input.keys[YarnKeyDown] = frame <= c.downFrames;
-            move(opening);
-        }
-        EXPECT_EQ(frame, c.lastFrame);
-        EXPECT_EQ(opening.getNext(), 2);
-        EXPECT_FALSE(Yarn_bgmLoaded());
-        EXPECT_EQ(b.count(YarnSoundCall::BgmStop), 1);
-    }
-}
 
 TEST(OpeningScene, APressSkipsOnceTheClockIsPastFive)
 {

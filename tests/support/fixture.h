@@ -59,6 +59,8 @@ private:
 void writeFile(const std::string& path, const std::string& bytes);
 // The whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::string& path);
+// Whether a regular file is there (a link followed).
+bool fileExists(const std::string& path);
 void makeDirs(const std::string& path);
 
 // Colours of the fixture sheets (top-left pixel of each is kKey).

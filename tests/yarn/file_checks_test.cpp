@@ -216,16 +216,9 @@ TEST(OggTail, RefusesAStreamWithoutAPageNearItsEnd)
 }
 
 // The checksum of an Ogg page, as the decoder computes it.
-std::uint32_t oggChecksum(std::string page)
+std::uint32_t oggChecksum(const std::string& page)
 {
-    putLe(page, 22, 0, 4);
-    std::uint32_t crc = 0;
-    for (const char c : page) {
-        crc ^= std::uint32_t(static_cast<unsigned char>(c)) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
+    return oggPageChecksum(reinterpret_cast<const unsigned char*>(page.data()), page.size());
 }
 
 // A real Vorbis stream made by the encoder: 50 ms of a tone.

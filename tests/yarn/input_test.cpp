@@ -2,6 +2,7 @@
 // ranges of codes and buttons, the stick threshold and the d-pad.
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
+#include "tests/yarn/input_fixture.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
@@ -17,26 +18,7 @@ using namespace testing_support;
 
 namespace {
 
-
-class Input : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        startYarn();
-        Yarn_setInputSource(&input);
-    }
-    void TearDown() override { Yarn_setInputSource(nullptr); }
-    // A joystick with four buttons, all up, stick centred.
-    void attachJoystick()
-    {
-        input.joystick = true;
-        input.buttons.assign(4, false);
-        Yarn_setInputSource(&input);
-    }
-    ScratchDir dir;
-    checks::QuitMediaAtEnd quit;
-    YarnManualInput input;
-};
+using Input = ManualInputTest;
 
 TEST_F(Input, HeldAndPushedOverSeveralSamplings)
 {

@@ -89,42 +89,109 @@ Palette readPalette(const std::string& path)
     return p;
 }
 
+namespace {
+
+// A sprite from its grid rows: '.' is clear, any other character a colour.
+Sprite toSprite(const std::vector<std::string>& rows, const Palette& palette, const std::string& where)
+{
+    Sprite s;
+    s.h = static_cast<int>(rows.size());
+    s.w = static_cast<int>(rows[0].size());
+    for (const std::string& r : rows)
+        if (static_cast<int>(r.size()) != s.w)
+            throw std::runtime_error(where + ": grid rows differ in length");
+    s.cells.resize(static_cast<std::size_t>(s.w * s.h));
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            if (c != '.')
+                s.at(x, y) = Cell{true, palette.colour(c, where)};
+        }
+    return s;
+}
+
+// "put X Y C": one cell of the sprite and of its grid changed.
+void putCell(Sprite& s, std::string& grid, const std::vector<std::string>& w, const Palette& palette,
+             const std::string& where)
+{
+    if (w.size() != 4 || w[3].size() != 1)
+        throw std::runtime_error(where + ": expected put X Y C after a sprite");
+    const int x = parseInt(w[1], where);
+    const int y = parseInt(w[2], where);
+    if (x < 0 || y < 0 || x >= s.w || y >= s.h)
+        throw std::runtime_error(where + ": put outside the sprite");
+    grid[static_cast<std::size_t>(y * (s.w + 1) + x)] = w[3][0];
+    s.at(x, y) = w[3] == "." ? Cell{} : Cell{true, palette.colour(w[3][0], where)};
+}
+
+// "sprite NAME = BASE [mirror] [swap] [ab ...]": the base's rows, mirrored
+// and with colours swapped as the words after it say.
+std::vector<std::string> derivedRows(const std::string& baseGrid, const std::vector<std::string>& w,
+                                     const std::string& where)
+{
+    std::vector<std::string> rows;
+    std::istringstream in(baseGrid);
+    for (std::string r; std::getline(in, r);)
+        rows.push_back(r);
+    std::map<char, char> swaps;  // applied together, so pairs never chain
+    for (std::size_t i = 4; i < w.size(); ++i) {
+        if (w[i] == "mirror") {
+            for (std::string& r : rows)
+                r = std::string(r.rbegin(), r.rend());
+        } else if (w[i] == "swap") {
+            continue;
+        } else if (w[i].size() == 2) {
+            swaps[w[i][0]] = w[i][1];
+        } else {
+            throw std::runtime_error(where + ": unknown word " + w[i]);
+        }
+    }
+    for (std::string& r : rows)
+        for (char& c : r)
+            if (const auto it = swaps.find(c); it != swaps.end())
+                c = it->second;
+    return rows;
+}
+
+// The grid rows that follow line n (one word each, no comment); n is left
+// at the last of them.
+std::vector<std::string> followingGrid(const std::vector<std::string>& lines, std::size_t& n)
+{
+    auto gridRow = [&](const std::string& l) {
+        const std::vector<std::string> lw = words(l);
+        return !lw.empty() && lw.size() == 1 && lw[0][0] != '#';
+    };
+    std::vector<std::string> rows;
+    while (n + 1 < lines.size() && gridRow(lines[n + 1])) {
+        ++n;
+        rows.push_back(lines[n]);
+    }
+    return rows;
+}
+
+std::string joinRows(const std::vector<std::string>& rows)
+{
+    std::string joined;
+    for (const std::string& r : rows)
+        joined += r + "\n";
+    return joined;
+}
+
+}  // namespace
+
 void SpriteLibrary::read(const std::string& path, const Palette& palette)
 {
     const std::vector<std::string> lines = readLines(path);
     std::string current;  // the sprite that `put` lines change
-    auto toSprite = [&](const std::vector<std::string>& rows, const std::string& where) {
-        Sprite s;
-        s.h = static_cast<int>(rows.size());
-        s.w = static_cast<int>(rows[0].size());
-        for (const std::string& r : rows)
-            if (static_cast<int>(r.size()) != s.w)
-                throw std::runtime_error(where + ": grid rows differ in length");
-        s.cells.resize(static_cast<std::size_t>(s.w * s.h));
-        for (int y = 0; y < s.h; ++y)
-            for (int x = 0; x < s.w; ++x) {
-                const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-                if (c != '.')
-                    s.at(x, y) = Cell{true, palette.colour(c, where)};
-            }
-        return s;
-    };
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string where = path + ":" + std::to_string(n + 1);
         const std::vector<std::string> w = words(lines[n]);
         if (w.empty() || w[0][0] == '#')
             continue;
         if (w[0] == "put") {
-            if (current.empty() || w.size() != 4 || w[3].size() != 1)
+            if (current.empty())
                 throw std::runtime_error(where + ": expected put X Y C after a sprite");
-            Sprite& s = sprites_[current];
-            const int x = parseInt(w[1], where);
-            const int y = parseInt(w[2], where);
-            if (x < 0 || y < 0 || x >= s.w || y >= s.h)
-                throw std::runtime_error(where + ": put outside the sprite");
-            std::string& rows = grids_[current];
-            rows[static_cast<std::size_t>(y * (s.w + 1) + x)] = w[3][0];
-            s.at(x, y) = w[3] == "." ? Cell{} : Cell{true, palette.colour(w[3][0], where)};
+            putCell(sprites_[current], grids_[current], w, palette, where);
             continue;
         }
         if (w[0] != "sprite" || w.size() < 2)
@@ -138,45 +205,16 @@ void SpriteLibrary::read(const std::string& path, const Palette& palette)
             const auto base = grids_.find(w[3]);
             if (base == grids_.end())
                 throw std::runtime_error(where + ": no sprite " + w[3] + " before this line");
-            std::istringstream in(base->second);
-            for (std::string r; std::getline(in, r);)
-                rows.push_back(r);
-            std::map<char, char> swaps;  // applied together, so pairs never chain
-            for (std::size_t i = 4; i < w.size(); ++i) {
-                if (w[i] == "mirror") {
-                    for (std::string& r : rows)
-                        r = std::string(r.rbegin(), r.rend());
-                } else if (w[i] == "swap") {
-                    continue;
-                } else if (w[i].size() == 2) {
-                    swaps[w[i][0]] = w[i][1];
-                } else {
-                    throw std::runtime_error(where + ": unknown word " + w[i]);
-                }
-            }
-            for (std::string& r : rows)
-                for (char& c : r)
-                    if (const auto it = swaps.find(c); it != swaps.end())
-                        c = it->second;
+            rows = derivedRows(base->second, w, where);
         } else if (w.size() == 2) {
-            auto gridRow = [&](const std::string& l) {
-                const std::vector<std::string> lw = words(l);
-                return !lw.empty() && lw.size() == 1 && lw[0][0] != '#';
-            };
-            while (n + 1 < lines.size() && gridRow(lines[n + 1])) {
-                ++n;
-                rows.push_back(lines[n]);
-            }
+            rows = followingGrid(lines, n);
             if (rows.empty())
                 throw std::runtime_error(where + ": sprite " + name + " has no grid");
         } else {
             throw std::runtime_error(where + ": expected 'sprite NAME' or 'sprite NAME = BASE ...'");
         }
-        std::string joined;
-        for (const std::string& r : rows)
-            joined += r + "\n";
-        grids_[name] = joined;
-        sprites_[name] = toSprite(rows, where);
+        grids_[name] = joinRows(rows);
+        sprites_[name] = toSprite(rows, palette, where);
     }
 }
 

@@ -234,13 +234,14 @@ std::string summaryLine(const ReplaySummary& s)
         + " held), play " + std::to_string(s.playSeconds) + " s, digest " + digest;
 }
 
-ReplaySummary runReplay(const ReplayOptions& options)
-{
-    ReplaySession session;
-    YarnManualInput input;
-    YarnManualClock clock;
-    std::vector<std::string> events;
+namespace {
 
+// The replay's seams: the media layer started as the tool starts it, the
+// game's random numbers fixed, input and (unless paced) the clock set by
+// hand, and every sound call recorded as an event of its frame.
+void startReplay(const ReplayOptions& options, YarnManualInput& input, YarnManualClock& clock,
+                 std::vector<std::string>& events)
+{
     StartOptions start = kToolStart;
     start.drivers = options.drivers;
     startGame(start);
@@ -254,43 +255,49 @@ ReplaySummary runReplay(const ReplayOptions& options)
     // Whatever the play scene's start plays belongs to frame 0.
     if (options.fromPlay)
         sceneMachine().start(ScenePlay);
+}
 
-    std::unique_ptr<yarn_detail::PartFile> traceFile;
-    if (!options.traceFile.empty())
-        traceFile = std::make_unique<yarn_detail::PartFile>(options.traceFile);
+// Plays one frame with its recorded keys; gives its trace line.
+std::string playFrame(const ReplayOptions& options, std::size_t frame, YarnManualInput& input,
+                      std::vector<std::string>& events)
+{
+    const std::uint8_t keys = frame < options.input.size() ? options.input[frame] : 0;
+    for (const KeyCode& key : kKeyCodes)
+        input.keys[key.code] = (keys & key.bit) != 0;
+    // With the manual clock the wait only samples the input; pushes come
+    // from the real tables (held now, not held at the sampling before).
+    Yarn_wait(kFramePeriodMs);
+    sceneMachine().step(options.draw);
+    if (options.draw)
+        Yarn_flip();
+    const std::string line = traceLine(frame, keys, events) + "\n";
+    events.clear();
+    return line;
+}
 
-    ReplaySummary summary;
-    std::uint64_t digest = kFnvOffset;
-    for (std::size_t frame = 0; frame < options.frames; ++frame) {
-        const std::uint8_t keys = frame < options.input.size() ? options.input[frame] : 0;
-        for (const KeyCode& key : kKeyCodes)
-            input.keys[key.code] = (keys & key.bit) != 0;
-        // With the manual clock the wait only samples the input; pushes come
-        // from the real tables (held now, not held at the sampling before).
-        Yarn_wait(kFramePeriodMs);
-        sceneMachine().step(options.draw);
-        if (options.draw)
-            Yarn_flip();
-
-        const std::string line = traceLine(frame, keys, events) + "\n";
-        events.clear();
-        digest = fnv1a(digest, line);
-        if (options.trace)
-            writeTrace(options.trace, line);
-        if (traceFile && !traceFile->write(line))
-            throw YarnFailure(traceFile->commit());
-        for (const Shot& shot : options.shots) {
-            if (shot.frame == frame && !Yarn_saveScreen(shot.file))
-                throw YarnFailure("cannot save frame " + std::to_string(frame) + " as " + shot.file);
-        }
-        if (options.holdGiven && frame == options.hold) {
-            if (options.onHold)
-                options.onHold(frame);
-            for (;;)
-                Yarn_wait(kFramePeriodMs);
-        }
+// What a frame leaves: its trace line written, its shots saved, and the
+// frame held for good where the options ask.
+void leaveFrame(const ReplayOptions& options, std::size_t frame, const std::string& line,
+                yarn_detail::PartFile* traceFile)
+{
+    if (options.trace)
+        writeTrace(options.trace, line);
+    if (traceFile && !traceFile->write(line))
+        throw YarnFailure(traceFile->commit());
+    for (const Shot& shot : options.shots) {
+        if (shot.frame == frame && !Yarn_saveScreen(shot.file))
+            throw YarnFailure("cannot save frame " + std::to_string(frame) + " as " + shot.file);
     }
+    if (options.holdGiven && frame == options.hold) {
+        if (options.onHold)
+            options.onHold(frame);
+        for (;;)
+            Yarn_wait(kFramePeriodMs);
+    }
+}
 
+void finishOutputs(const ReplayOptions& options, yarn_detail::PartFile* traceFile)
+{
     if (options.trace)
         finishTrace(options.trace);
     if (traceFile) {
@@ -298,7 +305,11 @@ ReplaySummary runReplay(const ReplayOptions& options)
         if (!failure.empty())
             throw YarnFailure(failure);
     }
+}
 
+ReplaySummary summarise(const ReplayOptions& options, std::uint64_t digest)
+{
+    ReplaySummary summary;
     summary.frames = options.frames;
     summary.scene = sceneMachine().currentCode();
     summary.digest = digest;
@@ -309,6 +320,29 @@ ReplaySummary runReplay(const ReplayOptions& options)
         summary.playSeconds = data->playSeconds;
     }
     return summary;
+}
+
+}  // namespace
+
+ReplaySummary runReplay(const ReplayOptions& options)
+{
+    ReplaySession session;
+    YarnManualInput input;
+    YarnManualClock clock;
+    std::vector<std::string> events;
+    startReplay(options, input, clock, events);
+
+    std::unique_ptr<yarn_detail::PartFile> traceFile;
+    if (!options.traceFile.empty())
+        traceFile = std::make_unique<yarn_detail::PartFile>(options.traceFile);
+    std::uint64_t digest = kFnvOffset;
+    for (std::size_t frame = 0; frame < options.frames; ++frame) {
+        const std::string line = playFrame(options, frame, input, events);
+        digest = fnv1a(digest, line);
+        leaveFrame(options, frame, line, traceFile.get());
+    }
+    finishOutputs(options, traceFile.get());
+    return summarise(options, digest);
 }
 
 }  // namespace replay

@@ -61,98 +61,143 @@ double holdLevel(const Shape& s, double attack, double t)
     return s.sustain + (1.0 - s.sustain) * std::exp(-(t - attack) / s.decay);
 }
 
+// One tone rendered sample by sample: its pitch (glide and vibrato), its
+// wave, its filters and its envelope, with the state each carries from one
+// sample to the next.
+class ToneRender {
+public:
+    ToneRender(const Shape& s, double fromHz, double toHz, double holdSeconds, std::uint32_t seed)
+        : s_(s),
+          fromHz_(fromHz),
+          attack_(std::max(s.attack, kMinEdge)),
+          holdSamples_(std::max(1, int(std::lround(holdSeconds * kRate)))),
+          releaseSamples_(std::max(1, int(std::lround(std::max(s.release, kMinEdge) * kRate)))),
+          glideTime_(s.glideTime > 0.0 ? s.glideTime : holdSeconds),
+          glideSemitones_(12.0 * std::log2(toHz / fromHz)),
+          lowA_(s.lowpass > 0.0 ? onePoleCoefficient(s.lowpass) : 0.0),
+          highA_(s.highpass > 0.0 ? onePoleCoefficient(s.highpass) : 0.0),
+          noise_(seed),
+          noiseValue_(noise_.next())
+    {
+    }
+
+    std::vector<float> render()
+    {
+        const int total = holdSamples_ + releaseSamples_;
+        std::vector<float> out(std::size_t(total), 0.0f);
+        for (int i = 0; i < total; ++i) {
+            const double t = double(i) / kRate;
+            const double dt = std::min(0.5, hzAt(t) / kRate);
+            const double v = wave(dt);
+            advance(dt);
+            out[std::size_t(i)] = float(filter(v) * level(i, t) * s_.volume);
+        }
+        return out;
+    }
+
+private:
+    // The pitch at time t: the glide from the first pitch to the second, and
+    // the vibrato once its delay is over, faded in.
+    double hzAt(double t) const
+    {
+        double semitones = glideSemitones_ * std::min(1.0, t / glideTime_);
+        if (s_.vibratoDepth > 0.0 && t > s_.vibratoDelay) {
+            const double since = t - s_.vibratoDelay;
+            const double fade = std::min(1.0, since / kVibratoFadeIn);
+            semitones += fade * s_.vibratoDepth * std::sin(2.0 * kPi * s_.vibratoRate * since);
+        }
+        return fromHz_ * std::exp2(semitones / 12.0);
+    }
+
+    // The wave at the present phase; dt is the phase step of one sample.
+    double wave(double dt)
+    {
+        switch (s_.wave) {
+        case Wave::Square: {
+            double v = phase_ < s_.duty ? 1.0 : -1.0;
+            v += polyBlep(phase_, dt);
+            double fall = phase_ + 1.0 - s_.duty;
+            if (fall >= 1.0)
+                fall -= 1.0;
+            v -= polyBlep(fall, dt);
+            v -= 2.0 * s_.duty - 1.0;  // no DC: the mean of an uneven square wave
+            return v;
+        }
+        case Wave::Triangle:
+            return 4.0 * std::fabs(phase_ - 0.5) - 1.0;
+        case Wave::Saw:
+            return 2.0 * phase_ - 1.0 - polyBlep(phase_, dt);
+        case Wave::Sine:
+            return std::sin(2.0 * kPi * phase_);
+        case Wave::Noise:
+            if (s_.noiseRate <= 0.0)
+                noiseValue_ = noise_.next();
+            return noiseValue_;
+        }
+        return 0.0;
+    }
+
+    // The phase moves on one sample; noise with a rate of its own takes a
+    // new value once a period.
+    void advance(double dt)
+    {
+        if (s_.wave == Wave::Noise && s_.noiseRate > 0.0) {
+            phase_ += s_.noiseRate / kRate;
+            if (phase_ >= 1.0) {
+                phase_ -= std::floor(phase_);
+                noiseValue_ = noise_.next();
+            }
+        } else {
+            phase_ += dt;
+            if (phase_ >= 1.0)
+                phase_ -= 1.0;
+        }
+    }
+
+    double filter(double v)
+    {
+        if (lowA_ > 0.0) {
+            low_ += lowA_ * (v - low_);
+            v = low_;
+        }
+        if (highA_ > 0.0) {
+            high_ += highA_ * (v - high_);
+            v -= high_;
+        }
+        return v;
+    }
+
+    // The envelope at sample i (time t): attack, decay and sustain while the
+    // tone is held, then a release from wherever the hold ended.
+    double level(int i, double t)
+    {
+        if (i < holdSamples_) {
+            releaseFrom_ = holdLevel(s_, attack_, t);
+            return releaseFrom_;
+        }
+        const double u = double(i - holdSamples_ + 1) / releaseSamples_;
+        return releaseFrom_ * (1.0 - u) * (1.0 - u);
+    }
+
+    const Shape& s_;
+    const double fromHz_;
+    const double attack_;
+    const int holdSamples_, releaseSamples_;
+    const double glideTime_, glideSemitones_;
+    const double lowA_, highA_;
+    Noise noise_;
+    double noiseValue_;
+    double phase_ = 0.0;
+    double low_ = 0.0, high_ = 0.0;  // the filters' states
+    double releaseFrom_ = 0.0;       // the level the release starts from
+};
+
 }  // namespace
 
 std::vector<float> renderTone(const Shape& s, double fromHz, double toHz, double holdSeconds,
                               std::uint32_t seed)
 {
-    const double attack = std::max(s.attack, kMinEdge);
-    const double release = std::max(s.release, kMinEdge);
-    const int holdSamples = std::max(1, int(std::lround(holdSeconds * kRate)));
-    const int releaseSamples = std::max(1, int(std::lround(release * kRate)));
-    const int total = holdSamples + releaseSamples;
-    const double glideTime = s.glideTime > 0.0 ? s.glideTime : holdSeconds;
-    const double glideSemitones = 12.0 * std::log2(toHz / fromHz);
-    const double lowA = s.lowpass > 0.0 ? onePoleCoefficient(s.lowpass) : 0.0;
-    const double highA = s.highpass > 0.0 ? onePoleCoefficient(s.highpass) : 0.0;
-
-    std::vector<float> out(std::size_t(total), 0.0f);
-    Noise noise(seed);
-    double phase = 0.0;
-    double noiseValue = noise.next();
-    double low = 0.0;
-    double high = 0.0;
-    double releaseFrom = 0.0;
-    for (int i = 0; i < total; ++i) {
-        const double t = double(i) / kRate;
-        double semitones = glideSemitones * std::min(1.0, t / glideTime);
-        if (s.vibratoDepth > 0.0 && t > s.vibratoDelay) {
-            const double since = t - s.vibratoDelay;
-            const double fade = std::min(1.0, since / kVibratoFadeIn);
-            semitones += fade * s.vibratoDepth * std::sin(2.0 * kPi * s.vibratoRate * since);
-        }
-        const double hz = fromHz * std::exp2(semitones / 12.0);
-        const double dt = std::min(0.5, hz / kRate);
-
-        double v = 0.0;
-        switch (s.wave) {
-        case Wave::Square: {
-            v = phase < s.duty ? 1.0 : -1.0;
-            v += polyBlep(phase, dt);
-            double fall = phase + 1.0 - s.duty;
-            if (fall >= 1.0)
-                fall -= 1.0;
-            v -= polyBlep(fall, dt);
-            v -= 2.0 * s.duty - 1.0;  // no DC: the mean of an uneven square wave
-            break;
-        }
-        case Wave::Triangle:
-            v = 4.0 * std::fabs(phase - 0.5) - 1.0;
-            break;
-        case Wave::Saw:
-            v = 2.0 * phase - 1.0 - polyBlep(phase, dt);
-            break;
-        case Wave::Sine:
-            v = std::sin(2.0 * kPi * phase);
-            break;
-        case Wave::Noise:
-            if (s.noiseRate <= 0.0)
-                noiseValue = noise.next();
-            v = noiseValue;
-            break;
-        }
-        if (s.wave == Wave::Noise && s.noiseRate > 0.0) {
-            phase += s.noiseRate / kRate;
-            if (phase >= 1.0) {
-                phase -= std::floor(phase);
-                noiseValue = noise.next();
-            }
-        } else {
-            phase += dt;
-            if (phase >= 1.0)
-                phase -= 1.0;
-        }
-
-        if (lowA > 0.0) {
-            low += lowA * (v - low);
-            v = low;
-        }
-        if (highA > 0.0) {
-            high += highA * (v - high);
-            v -= high;
-        }
-
-        double level;
-        if (i < holdSamples) {
-            level = holdLevel(s, attack, t);
-            releaseFrom = level;
-        } else {
-            const double u = double(i - holdSamples + 1) / releaseSamples;
-            level = releaseFrom * (1.0 - u) * (1.0 - u);
-        }
-        out[std::size_t(i)] = float(v * level * s.volume);
-    }
-    return out;
+    return ToneRender(s, fromHz, toHz, holdSeconds, seed).render();
 }
 
 std::uint32_t stableHash(const std::string& name)
