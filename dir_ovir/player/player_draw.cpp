@@ -1,7 +1,7 @@
 // The character and the play display over the map: hearts, item markers, the
 // sliding item message and the banners.
-#include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/flow/resource_keys.h"
+#include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/player/player_tuning.h"

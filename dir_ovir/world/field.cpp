@@ -1,11 +1,10 @@
 #include "dir_ovir/world/field.h"
 
 #include "dir_ovir/flow/resource_keys.h"
-#include "dir_ovir/world/field_text.h"
-
 #include "dir_ovir/flow/sheet_draw.h"
 #include "dir_ovir/player/player_data.h"
 #include "dir_ovir/scenes/game_main.h"
+#include "dir_ovir/world/field_text.h"
 #include "yarn/yarn.h"
 
 #include <algorithm>
@@ -38,7 +37,7 @@ void Field::load(const std::string& file)
 {
     // Never more than a map can hold: a huge file costs no more than a map.
     const YarnTextFile map = Yarn_readTextFile(file, kLargestMapBytes);
-    FieldReading reading = readFieldText(map.bytes, map.tooLong);
+    const FieldReading reading = readFieldText(map.bytes, map.tooLong);
     if (!reading.failure.empty())
         throw YarnFailure(file + ": " + reading.failure);
     tiles = reading.tiles;

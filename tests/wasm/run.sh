@@ -15,7 +15,8 @@ wasm_tool="$web/quorvix-replay.js"
 native_tool=${2:-$top/build/quorvix-replay}
 if [ -z "${2:-}" ] && [ ! -x "$native_tool" ]; then
   cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_WERROR=ON >/dev/null
-  cmake --build "$top/build" --target quorvix-replay
+  . "$top/scripts/jobs.sh"
+  cmake --build "$top/build" -j "$JOBS" --target quorvix-replay
 fi
 [ -x "$native_tool" ] || { echo "no native replay tool at $native_tool" >&2; exit 2; }
 # The tools run in a scratch folder: name the native one from anywhere.

@@ -290,8 +290,8 @@ std::vector<StandCell> softlockCells(const std::vector<StandCell>& all, StandCel
     std::vector<StandCell> cells = {start};
     std::vector<std::vector<StandCell>> rooms(std::size_t(kRoomColumns * kRoomRows));
     for (const StandCell& c : all)
-        rooms[std::size_t(std::min((c.y - 1) / kRoomHeight, kRoomRows - 1) * kRoomColumns +
-                          std::min((c.x - 1) / kRoomWidth, kRoomColumns - 1))]
+        rooms[std::size_t(std::min((c.y - kWorldBorder) / kRoomHeight, kRoomRows - 1) * kRoomColumns +
+                          std::min((c.x - kWorldBorder) / kRoomWidth, kRoomColumns - 1))]
             .push_back(c);
     for (const auto& room : rooms)
         if (!room.empty() && long(cells.size()) < sample)
