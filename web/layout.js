@@ -66,7 +66,7 @@
       const button = buttonsIn((safe.width - picture.width * scale) / 2 / ratio);
       if (button) return { scale, areaHeight: safe.height, bar: 'corner', touch: 'sides', button };
     }
-    return { scale: most, areaHeight: safe.height, bar: 'corner', touch: 'over', button: BUTTON };
+    return { scale: most, areaHeight: safe.height, bar: 'over', touch: 'over', button: BUTTON };
   }
 
   // VIEW: { width, height } of the window and INSET: { top, right, bottom,

@@ -106,7 +106,7 @@
     }
     if (!url || url.origin !== location.origin || !/^https?:$/.test(url.protocol))
       throw new Error(`${name}=${value}: the page loads files of its own site only`);
-    return url.href;
+    return value;
   }
 
   function readParameters() {
@@ -380,36 +380,61 @@
     try {
       response = await fetch(url);
     } catch (error) {
-      throw new Error(`${baseName(url)} could not be fetched (${error.message})`);
+      throw new Error(`${url} could not be fetched (${error.message})`);
     }
-    if (!response.ok) throw new Error(`${baseName(url)} could not be loaded (HTTP ${response.status})`);
+    if (!response.ok) throw new Error(`${url} could not be loaded (HTTP ${response.status})`);
     return response;
   }
 
   const tooLarge = (url) => new Error(`${baseName(url)} is larger than ${MAX_DOWNLOAD / 1048576} MiB: not loaded`);
 
-  // The response's body with every chunk counted as it passes, cut off past
-  // MAX_DOWNLOAD bytes.
-  function counted(url, response, onBytes) {
+  function refuseLarge(url, response) {
     if (Number(response.headers.get('Content-Length')) > MAX_DOWNLOAD) {
       response.body.cancel().catch(() => {});
       throw tooLarge(url);
     }
-    let got = 0;
+  }
+
+  // The response's body with every chunk counted as it passes, for the code's
+  // compiler, which reads it as it comes.
+  function counted(url, response, onBytes) {
+    refuseLarge(url, response);
     return response.body.pipeThrough(new TransformStream({
       transform(chunk, controller) {
-        got += chunk.length;
-        if (got > MAX_DOWNLOAD) throw tooLarge(url);
-        if (onBytes) onBytes(chunk.length);
+        onBytes(chunk.length);
         controller.enqueue(chunk);
       },
     }));
   }
 
-  async function fetchBytes(url, onBytes) {
-    const response = await fetchOk(url);
-    const body = counted(url, response, onBytes);
-    return new Uint8Array(await new Response(body).arrayBuffer());
+  // The whole body, counted as it comes, and given up past MAX_DOWNLOAD bytes.
+  async function readAll(url, response, onBytes) {
+    refuseLarge(url, response);
+    const reader = response.body.getReader();
+    const chunks = [];
+    let got = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      got += value.length;
+      if (got > MAX_DOWNLOAD) {
+        reader.cancel().catch(() => {});
+        throw tooLarge(url);
+      }
+      if (onBytes) onBytes(value.length);
+      chunks.push(value);
+    }
+    const bytes = new Uint8Array(got);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  async function fetchBytes(url) {
+    return readAll(url, await fetchOk(url));
   }
 
   // Compiled once while it downloads; every run makes its instance of it.
@@ -441,8 +466,7 @@
   async function loadFiles({ dataUrl, extraFiles }) {
     const response = await fetchOk(dataUrl);
     if (dataUrl === DATA_URL) handOver(DATA_URL, response);
-    const body = counted(dataUrl, response, (n) => { received.data += n; showProgress(); });
-    const data = new Uint8Array(await new Response(body).arrayBuffer());
+    const data = await readAll(dataUrl, response, (n) => { received.data += n; showProgress(); });
     let entries;
     try {
       entries = readTar(data);
