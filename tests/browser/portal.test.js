@@ -79,6 +79,7 @@ test('two copies of other builds on one site download each large file once, keep
     assert.deepEqual(await pages[1].evaluate(() => caches.keys().then((keys) => keys.sort())), [...names].sort());
     await site.close();
     for (const page of pages) {
+      await page.bringToFront();  // a page in the background is held
       await page.reload();
       await waitFrames(page, 10);
       assert.ok(isTitle(await readCanvas(page)), `the title of ${page.url()}, offline`);

@@ -81,7 +81,8 @@ EM_JS(void, yarn_follow_page_life, (), {
             return;
         }
         if (life.suspendedSound) {
-            life.suspendedSound.resume();
+            // A run may end (and SDL close the context) before it resumes.
+            life.suspendedSound.resume().catch(function() {});
             life.suspendedSound = null;
         }
         var waiting = life.waiting;
