@@ -604,15 +604,22 @@
   // or the runtime's abort, a trap of the WebAssembly code among them (a
   // decoder that reads or writes out of bounds stops there, inside the
   // page's sandbox): each ends the run with one line on the page.
+  // A run that did not exit leaves its sound device open: it is closed, so
+  // that nothing of the stopped game plays on.
   function endings(module, lines) {
     const ended = (status, line) => {
       if (page.module === module) endRun(status, line);
     };
+    const stopped = (line) => {
+      const context = module.SDL2 && module.SDL2.audioContext;
+      if (page.module === module && context && context.state !== 'closed') context.close().catch(() => {});
+      ended(null, line);
+    };
     return {
       onExit: (status) => ended(status, lines.out || lines.err || `The game stopped with status ${status}.`),
-      onAbort: (what) => ended(null, lines.err || `The game stopped: ${what}`),
-      failedToStart: (error) => ended(null, lines.err || `The game could not start: ${error.message || error}`),
-      trapped: (error) => ended(null, `The game stopped: ${error.message || error}`),
+      onAbort: (what) => stopped(lines.err || `The game stopped: ${what}`),
+      failedToStart: (error) => stopped(lines.err || `The game could not start: ${error.message || error}`),
+      trapped: (error) => stopped(`The game stopped on a fault of its code: ${error.message || error}`),
     };
   }
 
@@ -656,10 +663,13 @@
     createQuorvix(module).catch(module.ends.failedToStart);
   }
 
-  // A trap inside the frame loop surfaces as an uncaught error of the task
-  // that resumed the loop; it ends the run as the runtime's abort does.
+  // A trap inside the frame loop (a read or write out of bounds, a division
+  // by zero, the code's stack used up) surfaces as an uncaught error of the
+  // task that resumed the loop; it ends the run as the runtime's abort does.
   window.addEventListener('error', (event) => {
-    if (page.module && event.error instanceof WebAssembly.RuntimeError) page.module.ends.trapped(event.error);
+    const error = event.error;
+    if (page.module && (error instanceof WebAssembly.RuntimeError || error instanceof RangeError))
+      page.module.ends.trapped(error);
   });
 
   // The page's own quit: ends the run as Escape does, at the next frame.
