@@ -16,4 +16,4 @@ command -v chromium >/dev/null || { echo "chromium is missing: scripts/deps.sh w
 cd "$here"
 rm -rf failures
 export QUORVIX_WEB="$web"
-exec node --test tar.test.js page.test.js devices.test.js portal.test.js golden.test.js
+exec node --test tar.test.js layout.test.js page.test.js devices.test.js portal.test.js golden.test.js
