@@ -59,7 +59,7 @@ build() {
 
 # The page's files as a server holds them (service-worker.js and
 # quorvix-build.js are written by stamp).
-page_files="index.html page.css page.js tar.js quorvix.webmanifest"
+page_files="index.html page.css page.js layout.js tar.js offline.js quorvix.webmanifest"
 game_files="quorvix.js quorvix.wasm quorvix.data icons/quorvix-192.png icons/quorvix-512.png"
 # Everything a static server needs, nothing else: what the release archive
 # holds and what scripts/web/serve.py serves (listed in build-web/release.txt).

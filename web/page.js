@@ -1,9 +1,12 @@
 // The game's web page: loads the game's code (quorvix.wasm) and its data
 // (quorvix.data) with one progress bar, unpacks the data into the game
 // module's file system, runs the game on a canvas scaled to the window in
-// whole device pixels, gives touch screens their buttons, and shows how the
-// run ended with a "Play again" button. The picture's size, the game's keys
-// and the files the data must hold come from the build (quorvix-build.js).
+// whole device pixels (layout.js), gives touch screens their buttons, holds
+// the game while the player is away, switches sound and full screen by a
+// button, and shows how the run ended with a "Play again" button. The
+// picture's size, the game's keys and the files the data must hold come from
+// the build (quorvix-build.js); what the page and its service worker share,
+// from offline.js.
 //
 // URL parameters, for tests and for playing recordings:
 //   args=OPTIONS   the replay tool's options, space-separated (runs a recording
@@ -11,22 +14,23 @@
 //   files=A,B      files fetched and written into the game's working folder
 //                  under their base names before it starts
 //   data=URL       another data file in place of quorvix.data
+// Addresses are taken only on the page's own site, and no download may pass
+// MAX_DOWNLOAD bytes: a link to the page cannot make it run someone else's
+// files or fill the browser's memory.
 //
 // window.quorvixPage is the page's state, read by the tests and the benchmark.
 (function () {
   'use strict';
 
   const build = window.quorvixBuild;
+  const offline = window.quorvixOffline;
   const WIDTH = build.width;
   const HEIGHT = build.height;
   const KEYS = build.keys;
   const RECENT_FRAMES = 4096;  // frame times kept for measuring the pacing
-
-  const params = new URLSearchParams(location.search);
-  const gameArguments = (params.get('args') || '').split(' ').filter(Boolean);
-  const extraFiles = (params.get('files') || '').split(',').filter(Boolean);
-  const dataUrl = params.get('data') || 'quorvix.data';
-  const CODE_URL = 'quorvix.wasm';
+  const MAX_DOWNLOAD = 64 * 1024 * 1024;
+  const [CODE_URL, DATA_URL] = offline.handedOver;
+  const SOUND_CHOICE = 'quorvix.sound';  // localStorage: 'off' or 'on'
 
   const page = {
     state: 'loading',     // loading, running, ended, failed
@@ -36,6 +40,8 @@
     firstFrameAt: null,   // performance.now() of the first frame of the first run
     frameTimes: [],       // performance.now() of the latest frames of this run
     held: null,           // the frame a test recording stopped at
+    away: false,          // the game is held until the player comes back
+    sound: true,          // the player's choice of the Sound button
     exitStatus: null,
     lastLine: null,       // the line the run ended with
     module: null,
@@ -49,15 +55,31 @@
   const progress = el('progress');
   const progressText = el('progress-text');
   const message = el('message');
+  const awayLine = el('away');
   const ending = el('ending');
   const endLine = el('end-line');
   const bar = el('bar');
+  const keysLine = el('keys-line');
   const soundLine = el('sound-line');
+  const soundButton = el('sound');
+  const fullScreenButton = el('full-screen');
   const quitButton = el('quit');
   const touch = el('touch');
+  const safeArea = el('safe-area');
 
   function show(node, visible) {
     node.hidden = !visible;
+  }
+
+  // The buttons and lines that belong to a running game.
+  function showRunControls(visible) {
+    for (const node of [quitButton, soundButton, fullScreenButton]) show(node, visible);
+    show(fullScreenButton, visible && document.fullscreenEnabled === true);
+    show(keysLine, visible && !touchMode);
+    if (!visible) {
+      show(soundLine, false);
+      show(awayLine, false);
+    }
   }
 
   function fail(line) {
@@ -66,86 +88,77 @@
     page.lastLine = line;
     show(loader, false);
     show(ending, false);
-    show(soundLine, false);
-    show(quitButton, false);
+    showRunControls(false);
     stage.replaceChildren();
     message.textContent = line;
     show(message, true);
     layout();
   }
 
-  // --- Layout. -------------------------------------------------------------
-  //
-  // Everything is counted in the screen's own pixels, so that at any ratio of
-  // screen pixels to CSS pixels every game pixel is a square of whole screen
-  // pixels: the canvas is sized and placed in screen pixels and scaled down by
-  // a transform (a CSS length would be rounded to a 64th of a CSS pixel).
-  // The picture takes the largest whole scale that leaves room, on a touch
-  // screen in portrait, for the touch buttons below it;
-  // in landscape the buttons go into the side margins, or over the picture's
-  // lower corners, faint, when the margins are too narrow.
+  // --- The page's parameters: addresses on its own site only. -------------
 
-  const BAR = 32;           // the status bar's strip, CSS pixels
-  const SIDE_BAR = 120;     // the narrowest side margin the bar may sit in
-  const TOUCH_ROWS = 200;   // the touch buttons' strip in portrait, CSS pixels at most
-  const TOUCH_SIDE = 170;   // the narrowest side margin for two touch buttons
+  function ownAddress(name, value) {
+    let url = null;
+    try {
+      url = new URL(value, location.href);
+    } catch (error) {
+      // reported below
+    }
+    if (!url || url.origin !== location.origin || !/^https?:$/.test(url.protocol))
+      throw new Error(`${name}=${value}: the page loads files of its own site only`);
+    return value;
+  }
+
+  function readParameters() {
+    const params = new URLSearchParams(location.search);
+    return {
+      gameArguments: (params.get('args') || '').split(' ').filter(Boolean),
+      extraFiles: (params.get('files') || '').split(',').filter(Boolean).map((url) => ownAddress('files', url)),
+      dataUrl: params.has('data') ? ownAddress('data', params.get('data')) : DATA_URL,
+    };
+  }
+
+  // --- Layout (layout.js decides; this puts everything in place). ---------
+  //
+  // The canvas is sized and placed in screen pixels and scaled down by a
+  // transform (a CSS length would be rounded to a 64th of a CSS pixel).
 
   let touchMode = false;
   const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
 
-  function fit(width, height) {
-    return Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+  // env(safe-area-inset-*), as the probe's padding resolves them.
+  function safeInsets() {
+    const style = getComputedStyle(safeArea);
+    const px = (value) => parseFloat(value) || 0;
+    return { top: px(style.paddingTop), right: px(style.paddingRight), bottom: px(style.paddingBottom),
+      left: px(style.paddingLeft) };
   }
 
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const root = document.documentElement;
-    const width = root.clientWidth * ratio;
-    const height = root.clientHeight * ratio;
+    const inset = safeInsets();
     const showTouch = touchMode && page.state === 'running';
-    const portrait = height > width;
-    // The area the picture may fill, in screen pixels: the whole window less
-    // the strips taken by the bar and the touch buttons.
-    let areaHeight = height;
-    let touchPlace = 'none';
-    if (showTouch && portrait) {
-      touchPlace = 'below';
-      areaHeight -= Math.min(TOUCH_ROWS, root.clientHeight * 0.4) * ratio;
-    }
-    let scale = fit(width, areaHeight);
-    const sideMargin = (width - WIDTH * scale) / 2 / ratio;
-    const roomBelow = (areaHeight - HEIGHT * scale) / 2 / ratio;
-    // The bar sits in a side margin or below the picture; when neither has
-    // room, a strip is made for it below, unless that costs a step of scale:
-    // then the picture keeps its scale and the bar is not shown (Escape
-    // still quits).
-    let barPlace = 'side';
-    if (touchPlace === 'below' || (sideMargin < SIDE_BAR && roomBelow < BAR)) {
-      barPlace = 'below';
-      if (fit(width, areaHeight - BAR * ratio) === scale)
-        areaHeight -= BAR * ratio;
-      else
-        barPlace = 'none';
-    } else if (sideMargin < SIDE_BAR) {
-      barPlace = 'below';
-    }
-    if (showTouch && !portrait)
-      touchPlace = (width - WIDTH * scale) / 2 / ratio >= TOUCH_SIDE ? 'sides' : 'over';
-    const left = Math.max(0, Math.floor((width - WIDTH * scale) / 2));
-    const top = Math.max(0, Math.floor((areaHeight - HEIGHT * scale) / 2));
-
+    const plan = window.quorvixLayout.plan({ view: { width: root.clientWidth, height: root.clientHeight }, inset,
+      ratio, picture: { width: WIDTH, height: HEIGHT }, touch: showTouch });
     const style = root.style;
-    style.setProperty('--canvas-width', `${WIDTH * scale}px`);
-    style.setProperty('--canvas-height', `${HEIGHT * scale}px`);
-    style.setProperty('--canvas-x', `${left}px`);
-    style.setProperty('--canvas-y', `${top}px`);
+    const px = (name, value) => style.setProperty(name, `${value}px`);
+    px('--canvas-width', plan.width);
+    px('--canvas-height', plan.height);
+    px('--canvas-x', plan.x);
+    px('--canvas-y', plan.y);
     style.setProperty('--unscale', String(1 / ratio));
-    // The same box in CSS pixels, for what sits around the picture.
-    style.setProperty('--picture-bottom', `${(top + HEIGHT * scale) / ratio}px`);
-    style.setProperty('--side-margin', `${left / ratio}px`);
-    bar.dataset.place = barPlace;
-    touch.dataset.place = touchPlace;
+    // The same box in CSS pixels, and the safe area, for what sits around it.
+    px('--picture-top', plan.y / ratio);
+    px('--picture-bottom', (plan.y + plan.height) / ratio);
+    px('--side-margin', plan.margin);
+    px('--touch-size', plan.button);
+    for (const side of ['top', 'right', 'bottom', 'left']) px(`--safe-${side}`, inset[side]);
+    bar.dataset.place = plan.bar;
+    touch.dataset.place = plan.touch;
+    document.body.classList.toggle('touch', touchMode);
     show(touch, showTouch);
+    show(keysLine, page.state === 'running' && !touchMode);
   }
 
   function setTouchMode(on) {
@@ -166,11 +179,15 @@
   // --- Keys: the game's keys do nothing else in the page while it runs. ----
   //
   // F5 stays the browser's reload and Escape its way out of full screen; the
-  // game still sees them.
+  // game still sees them. F9 where the page may not go full screen (a frame
+  // without allow="fullscreen") says so on the status line.
   const BROWSER_KEEPS = new Set([KEYS.F5.browser, KEYS.Escape.browser]);
   const GAME_KEYS = new Set(Object.values(KEYS).map((key) => key.browser).filter((code) => !BROWSER_KEEPS.has(code)));
   window.addEventListener('keydown', (event) => {
-    if (page.state === 'running' && GAME_KEYS.has(event.code)) event.preventDefault();
+    if (page.state !== 'running') return;
+    if (GAME_KEYS.has(event.code)) event.preventDefault();
+    if (event.code === KEYS.F9.browser && !document.fullscreenEnabled)
+      tell('Full screen is not allowed here: the site around the game must allow it.');
   }, true);
 
   // A click or a tap anywhere on the game gives it the keyboard, also inside
@@ -214,28 +231,126 @@
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, release);
   }
 
-  // --- Sound: browsers keep audio suspended until the player acts. ---------
+  // --- The status line. ----------------------------------------------------
 
-  let soundOn = false;
-  function audioContext() {
-    const sdl = page.module && page.module.SDL2;
-    return sdl ? sdl.audioContext : null;
-  }
-  function startSound() {
-    if (soundOn || document.hidden) return;
-    const context = audioContext();
-    if (!context) return;  // the game has not opened its audio yet: try again next time
-    soundOn = true;
-    const resumed = context.state === 'running' ? Promise.resolve() : context.resume();
-    resumed.then(() => {
-      soundLine.textContent = 'Sound on.';
+  function tell(line, fade = false) {
+    soundLine.textContent = line;
+    soundLine.classList.remove('fade');
+    if (fade) {
+      void soundLine.offsetWidth;  // starts the fade afresh
       soundLine.classList.add('fade');
-    }, () => {
-      soundOn = false;
+    }
+    show(soundLine, page.state === 'running');
+  }
+
+  // --- Sound: started by the player's first act, switched by its button. --
+  //
+  // Browsers keep audio suspended until the player acts. The Sound button
+  // puts a gain between the game's sound and the speakers, so music and
+  // effects go quiet together and the game goes on mixing as before; the
+  // choice is kept for the next visits.
+
+  let soundStarted = false;
+  function gameAudio() {
+    const sdl = page.module && page.module.SDL2;
+    return sdl && sdl.audioContext ? { context: sdl.audioContext, node: sdl.audio && sdl.audio.scriptProcessorNode } : null;
+  }
+
+  function soundLineText() {
+    if (!page.sound) return 'Sound off.';
+    if (soundStarted) return 'Sound on.';
+    return touchMode ? 'Sound starts at your first tap.' : 'Sound starts at your first click, tap or key press.';
+  }
+
+  function startSound() {
+    if (soundStarted || document.hidden) return;
+    const audio = gameAudio();
+    if (!audio) return;  // the game has not opened its audio yet: try again next time
+    soundStarted = true;
+    const resumed = audio.context.state === 'running' ? Promise.resolve() : audio.context.resume();
+    resumed.then(() => tell(soundLineText(), page.sound), () => {
+      soundStarted = false;
     });
   }
   for (const type of ['keydown', 'mousedown', 'pointerup', 'touchend'])
     window.addEventListener(type, (event) => { if (event.isTrusted) startSound(); }, true);
+
+  // Puts the player's choice on the game's sound: the first time, the gain
+  // goes between SDL's audio node and the speakers.
+  function applySound() {
+    const audio = gameAudio();
+    if (audio && audio.node) {
+      if (!audio.node.quorvixGain) {
+        const gain = audio.context.createGain();
+        audio.node.disconnect();
+        audio.node.connect(gain);
+        gain.connect(audio.context.destination);
+        audio.node.quorvixGain = gain;
+      }
+      audio.node.quorvixGain.gain.value = page.sound ? 1 : 0;
+    }
+    soundButton.setAttribute('aria-pressed', String(page.sound));
+  }
+
+  function readSoundChoice() {
+    try {
+      return localStorage.getItem(SOUND_CHOICE) !== 'off';
+    } catch (error) {
+      return true;  // storage refused (a private window, a sandboxed frame)
+    }
+  }
+
+  soundButton.addEventListener('click', () => {
+    page.sound = !page.sound;
+    try {
+      localStorage.setItem(SOUND_CHOICE, page.sound ? 'on' : 'off');
+    } catch (error) {
+      // kept for this visit only
+    }
+    applySound();
+    tell(soundLineText(), page.sound && soundStarted);
+  });
+  page.sound = readSoundChoice();
+  applySound();
+
+  // --- Full screen: the button does what F9 does. --------------------------
+  //
+  // The whole page goes full screen, so that the picture keeps its whole
+  // scale and the touch buttons stay; a phone turns to landscape where the
+  // browser allows it.
+  function switchFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    document.documentElement.requestFullscreen().then(() => {
+      if (touchMode && screen.orientation && screen.orientation.lock)
+        screen.orientation.lock('landscape').catch(() => {});
+    }, (error) => tell(`Full screen was refused: ${error.message}`));
+  }
+  fullScreenButton.addEventListener('click', switchFullScreen);
+  document.addEventListener('fullscreenchange', () => {
+    fullScreenButton.setAttribute('aria-pressed', String(document.fullscreenElement !== null));
+  });
+  fullScreenButton.setAttribute('aria-pressed', 'false');
+
+  // --- Away: the game holds while the page has lost the focus. -------------
+  //
+  // A click in the portal's page around the game, another window: the game
+  // and its sound stop as when the page is hidden, until a click, a tap or a
+  // key on the game. A run that starts without the focus plays as it loads.
+  function setAway(on) {
+    if (page.away === on) return;
+    page.away = on;
+    show(awayLine, on && page.state === 'running');
+    const life = page.module && page.module.yarnLife;
+    if (life && life.hold) life.hold(on);
+  }
+  window.addEventListener('blur', (event) => {
+    if (event.target === window && page.state === 'running') setAway(true);
+  });
+  for (const type of ['pointerdown', 'keydown'])
+    window.addEventListener(type, (event) => { if (event.isTrusted) setAway(false); }, true);
 
   // --- Loading. ------------------------------------------------------------
   //
@@ -256,6 +371,10 @@
     progressText.textContent = `Loading the game: ${megabytes(got)} of ${megabytes(total)} MB`;
   }
 
+  function baseName(path) {
+    return new URL(path, location.href).pathname.split('/').pop();
+  }
+
   async function fetchOk(url) {
     let response;
     try {
@@ -267,9 +386,19 @@
     return response;
   }
 
-  // The response's body with every chunk counted as it passes.
-  function counted(response, onBytes) {
-    if (!response.body || !window.TransformStream) return response.body;
+  const tooLarge = (url) => new Error(`${baseName(url)} is larger than ${MAX_DOWNLOAD / 1048576} MiB: not loaded`);
+
+  function refuseLarge(url, response) {
+    if (Number(response.headers.get('Content-Length')) > MAX_DOWNLOAD) {
+      response.body.cancel().catch(() => {});
+      throw tooLarge(url);
+    }
+  }
+
+  // The response's body with every chunk counted as it passes, for the code's
+  // compiler, which reads it as it comes.
+  function counted(url, response, onBytes) {
+    refuseLarge(url, response);
     return response.body.pipeThrough(new TransformStream({
       transform(chunk, controller) {
         onBytes(chunk.length);
@@ -278,16 +407,41 @@
     }));
   }
 
-  async function fetchBytes(url, onBytes) {
-    const response = await fetchOk(url);
-    const body = onBytes ? counted(response, onBytes) : response.body;
-    return new Uint8Array(await new Response(body).arrayBuffer());
+  // The whole body, counted as it comes, and given up past MAX_DOWNLOAD bytes.
+  async function readAll(url, response, onBytes) {
+    refuseLarge(url, response);
+    const reader = response.body.getReader();
+    const chunks = [];
+    let got = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      got += value.length;
+      if (got > MAX_DOWNLOAD) {
+        reader.cancel().catch(() => {});
+        throw tooLarge(url);
+      }
+      if (onBytes) onBytes(value.length);
+      chunks.push(value);
+    }
+    const bytes = new Uint8Array(got);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  async function fetchBytes(url) {
+    return readAll(url, await fetchOk(url));
   }
 
   // Compiled once while it downloads; every run makes its instance of it.
   async function loadCode() {
     const response = await fetchOk(CODE_URL);
-    const body = counted(response, (n) => { received.code += n; showProgress(); });
+    handOver(CODE_URL, response);
+    const body = counted(CODE_URL, response, (n) => { received.code += n; showProgress(); });
     const code = new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
     try {
       return WebAssembly.compileStreaming ? await WebAssembly.compileStreaming(code)
@@ -307,14 +461,12 @@
     });
   }
 
-  function baseName(path) {
-    return path.split('/').pop();
-  }
-
   // Unpacked once, written into every run's fresh file system. Only a whole
   // archive holding every file the game opens by name is taken.
-  async function loadFiles() {
-    const data = await fetchBytes(dataUrl, (n) => { received.data += n; showProgress(); });
+  async function loadFiles({ dataUrl, extraFiles }) {
+    const response = await fetchOk(dataUrl);
+    if (dataUrl === DATA_URL) handOver(DATA_URL, response);
+    const data = await readAll(dataUrl, response, (n) => { received.data += n; showProgress(); });
     let entries;
     try {
       entries = readTar(data);
@@ -348,6 +500,28 @@
     }
   }
 
+  // --- Offline: the service worker, registered before the large downloads. -
+  //
+  // On a first visit the page hands the worker's cache the two large files
+  // it downloads, so that they come down once (offline.js). A page the
+  // worker already serves takes them from that cache and hands nothing.
+  const workerFolder = ('serviceWorker' in navigator && window.isSecureContext)
+    ? navigator.serviceWorker.register('service-worker.js').then((registration) => registration.scope, (error) => {
+      console.info(`Playing offline is not available: ${error.message}`);
+      return null;
+    })
+    : Promise.resolve(null);
+
+  function handOver(file, response) {
+    if (!navigator.serviceWorker || navigator.serviceWorker.controller) return;
+    const copy = response.clone();
+    workerFolder.then(async (folder) => {
+      if (!folder) return copy.body.cancel();
+      const cache = await caches.open(offline.cacheName(folder, build.id));
+      return cache.put(file, copy);
+    }).catch((error) => console.info(`${file} is not kept for offline play: ${error.message}`));
+  }
+
   // --- A run. --------------------------------------------------------------
 
   function endRun(status, line) {
@@ -357,15 +531,14 @@
     page.lastLine = line;
     page.module = null;
     stage.replaceChildren();
-    show(quitButton, false);
-    show(soundLine, false);
+    showRunControls(false);
     endLine.textContent = line;
     show(ending, true);
     layout();
     el('play-again').focus();
   }
 
-  function startRun(files, code) {
+  function resetRunState() {
     page.runs += 1;
     page.frames = 0;
     page.frameTimes = [];
@@ -373,90 +546,131 @@
     page.exitStatus = null;
     page.lastLine = null;
     page.state = 'running';
+    page.away = false;
+    soundStarted = false;
     show(ending, false);
+    show(awayLine, false);
+  }
 
-    // The media layer looks the canvas up by this id; every run gets a new one.
+  // The media layer looks the canvas up by this id; every run gets a new one.
+  function newCanvas() {
     const canvas = document.createElement('canvas');
     canvas.id = 'canvas';
     canvas.width = WIDTH;
     canvas.height = HEIGHT;
     stage.replaceChildren(canvas);
     layout();
+    return canvas;
+  }
 
-    let lastOut = null;
-    let lastErr = null;
+  // The module compiles while the data may still be downloading, and starts
+  // the game once its files are in. The game reads resource/... relative to
+  // "/", where run.log and screenshot.bmp are written too.
+  function fileSystemStep(module, files) {
+    return () => {
+      module.addRunDependency('quorvix-data');
+      files.then((entries) => {
+        if (page.module !== module) return;
+        try {
+          writeFiles(module.FS, entries);
+          module.FS.chdir('/');
+        } catch (error) {
+          fail(`The game's files could not be written: ${error.message || error}`);
+          return;
+        }
+        module.removeRunDependency('quorvix-data');
+      }, () => {});
+    };
+  }
+
+  // Each frame the game shows: counted and timed; the first one brings the
+  // run's buttons and the player's sound choice.
+  function frameShown(module, n) {
+    const now = performance.now();
+    if (page.module !== module) return;
+    page.frames = n;
+    if (n === 1) {
+      showRunControls(true);
+      applySound();
+      tell(soundLineText());
+      layout();
+      if (page.firstFrameAt === null) page.firstFrameAt = now;
+    }
+    page.frameTimes.push(now);
+    if (page.frameTimes.length > RECENT_FRAMES) page.frameTimes.splice(0, RECENT_FRAMES / 2);
+  }
+
+  // How a run ends: the game's exit with its last line, a failure to start,
+  // or the runtime's abort, a trap of the WebAssembly code among them (a
+  // decoder that reads or writes out of bounds stops there, inside the
+  // page's sandbox): each ends the run with one line on the page.
+  // A run that did not exit leaves its sound device open: it is closed, so
+  // that nothing of the stopped game plays on.
+  function endings(module, lines) {
+    const ended = (status, line) => {
+      if (page.module === module) endRun(status, line);
+    };
+    const stopped = (line) => {
+      const context = module.SDL2 && module.SDL2.audioContext;
+      if (page.module === module && context && context.state !== 'closed') context.close().catch(() => {});
+      ended(null, line);
+    };
+    return {
+      onExit: (status) => ended(status, lines.out || lines.err || `The game stopped with status ${status}.`),
+      onAbort: (what) => stopped(lines.err || `The game stopped: ${what}`),
+      failedToStart: (error) => stopped(lines.err || `The game could not start: ${error.message || error}`),
+      trapped: (error) => stopped(`The game stopped on a fault of its code: ${error.message || error}`),
+    };
+  }
+
+  function newModule(canvas, parameters, files, code) {
+    const lines = { out: null, err: null };
     const module = {
       canvas,
-      // F9's full screen: the whole page, so that the picture keeps its whole
-      // scale and the touch buttons stay.
+      // F9's full screen: the whole page, as the Full screen button's.
       fullscreenElement: document.documentElement,
-      arguments: gameArguments.slice(),
+      arguments: parameters.gameArguments.slice(),
       locateFile: (path) => new URL(path, location.href).href,
-      instantiateWasm: (imports, receive) => {
-        code.then((compiled) => WebAssembly.instantiate(compiled, imports))
-          .then((instance) => receive(instance), (error) => {
-            if (page.module === module) endRun(null, `The game could not start: ${error.message || error}`);
-          });
-        return {};
-      },
       print: (text) => {
         console.log(text);
-        if (text !== '') lastOut = text;
+        if (text !== '') lines.out = text;
       },
       printErr: (text) => {
         console.warn(text);
-        if (text !== '') lastErr = text;
+        if (text !== '') lines.err = text;
       },
-      // The module compiles while the data may still be downloading, and
-      // starts the game once its files are in. The game reads
-      // resource/... relative to "/", where run.log and screenshot.bmp are
-      // written too.
-      preRun: [() => {
-        module.addRunDependency('quorvix-data');
-        files.then((entries) => {
-          if (page.module !== module) return;
-          try {
-            writeFiles(module.FS, entries);
-            module.FS.chdir('/');
-          } catch (error) {
-            fail(`The game's files could not be written: ${error.message || error}`);
-            return;
-          }
-          module.removeRunDependency('quorvix-data');
-        }, () => {});
-      }],
-      onQuorvixFrame: (n) => {
-        const now = performance.now();
-        if (page.module !== module) return;
-        page.frames = n;
-        if (n === 1) {
-          show(quitButton, true);
-          if (page.firstFrameAt === null) {
-            page.firstFrameAt = now;
-            keepForOffline();
-          }
-        }
-        page.frameTimes.push(now);
-        if (page.frameTimes.length > RECENT_FRAMES) page.frameTimes.splice(0, RECENT_FRAMES / 2);
-      },
+      onQuorvixFrame: (n) => frameShown(module, n),
       onQuorvixHold: (k) => {
         if (page.module === module) page.held = k;
       },
-      onExit: (status) => {
-        if (page.module === module)
-          endRun(status, lastOut || lastErr || `The game stopped with status ${status}.`);
-      },
-      onAbort: (what) => {
-        if (page.module === module)
-          endRun(null, lastErr || `The game stopped: ${what}`);
-      },
     };
-    page.module = module;
-    soundOn = false;
-    createQuorvix(module).catch((error) => {
-      if (page.module === module) endRun(null, lastErr || `The game could not start: ${error.message || error}`);
-    });
+    const end = endings(module, lines);
+    module.ends = end;
+    module.onExit = end.onExit;
+    module.onAbort = end.onAbort;
+    module.instantiateWasm = (imports, receive) => {
+      code.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive, end.failedToStart);
+      return {};
+    };
+    module.preRun = [fileSystemStep(module, files)];
+    return module;
   }
+
+  function startRun(parameters, files, code) {
+    resetRunState();
+    const module = newModule(newCanvas(), parameters, files, code);
+    page.module = module;
+    createQuorvix(module).catch(module.ends.failedToStart);
+  }
+
+  // A trap inside the frame loop (a read or write out of bounds, a division
+  // by zero, the code's stack used up) surfaces as an uncaught error of the
+  // task that resumed the loop; it ends the run as the runtime's abort does.
+  window.addEventListener('error', (event) => {
+    const error = event.error;
+    if (page.module && (error instanceof WebAssembly.RuntimeError || error instanceof RangeError))
+      page.module.ends.trapped(error);
+  });
 
   // The page's own quit: ends the run as Escape does, at the next frame.
   quitButton.addEventListener('click', () => {
@@ -464,29 +678,25 @@
       page.module._quorvix_request_quit();
   });
 
-  // Once the game shows its first frame, the service worker keeps the
-  // build's files for the next visits, also offline; registered only then,
-  // so that its downloads never compete with the first one.
-  function keepForOffline() {
-    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('service-worker.js').catch((error) => {
-      console.info(`Playing offline is not available: ${error.message}`);
-    });
-  }
-
   async function main() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       fail('This browser cannot run WebAssembly, which the game needs.');
       return;
     }
+    let parameters;
+    try {
+      parameters = readParameters();
+    } catch (error) {
+      fail(error.message);
+      return;
+    }
     showProgress();
-    const files = loadFiles();
+    const files = loadFiles(parameters);
     const code = loadCode();
-    const loaded = Promise.all([files, code]);
     files.then(() => {
       page.dataLoadedAt = performance.now();
     }, () => {});
-    loaded.then(() => show(loader, false), (error) => fail(error.message));
+    Promise.all([files, code]).then(() => show(loader, false), (error) => fail(error.message));
     try {
       await loadScript('quorvix.js');
     } catch (error) {
@@ -499,9 +709,8 @@
     }
     // The run starts at once; its module waits for the code and the data.
     if (page.state === 'failed') return;
-    show(soundLine, true);
-    el('play-again').addEventListener('click', () => startRun(files, code));
-    startRun(files, code);
+    el('play-again').addEventListener('click', () => startRun(parameters, files, code));
+    startRun(parameters, files, code);
   }
 
   main();

@@ -1,7 +1,8 @@
-// The page on other devices and in other places: a phone in both
-// orientations played through its touch buttons, whole screen pixels at a
-// fractional scale, a hidden tab, the release archive inside another site's
-// frame, and a second visit with the network gone.
+// The page on other devices and in other places: a notched phone in both
+// orientations played through its touch buttons, with every button inside
+// the safe area; its Full screen and Sound buttons; tablets; whole screen
+// pixels at a fractional scale; a hidden tab; the release archive inside
+// another site's frame; and a second visit with the network gone.
 'use strict';
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
@@ -16,6 +17,9 @@ const { isTitle, isOpening, isPlayStart, scrollFrom } = require('./lib/frames');
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PHONE_LANDSCAPE = { ...PHONE, width: 844, height: 390 };
+// A notched phone's safe-area insets, CSS pixels.
+const NOTCH_PORTRAIT = { top: 47, right: 0, bottom: 34, left: 0 };
+const NOTCH_LANDSCAPE = { top: 0, right: 47, bottom: 21, left: 47 };
 
 let session;
 before(async () => {
@@ -25,10 +29,14 @@ after(async () => {
   if (session) await session.close();
 });
 
-async function openDevice(viewport, url = pageUrl(session.server)) {
+async function openDevice(viewport, url = pageUrl(session.server), insets = null) {
   const page = await session.browser.newPage();
   page.setDefaultTimeout(TIMEOUT);
   await page.emulate({ viewport, userAgent: await session.browser.userAgent() });
+  if (insets) {
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  }
   page.log = [];
   page.on('console', (message) => page.log.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => page.log.push(`page error: ${error.message}`));
@@ -68,10 +76,49 @@ async function centreOf(page, selector) {
 
 const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
-test('a phone in both orientations plays from the title through its touch buttons, two fingers at once', { timeout: TEST_TIMEOUT * 2 }, async (t) => {
-  for (const [orientation, viewport] of [['portrait', PHONE], ['landscape', PHONE_LANDSCAPE]]) {
+// Every button and status line shown, with its box in CSS pixels.
+function shownBoxes(page) {
+  return page.$$eval('button, #bar > span[id]', (nodes) => nodes.filter((node) => node.getClientRects().length > 0)
+    .map((node) => {
+      const { x, y, width, height } = node.getBoundingClientRect();
+      return { name: node.ariaLabel || (node.tagName === 'BUTTON' ? node.textContent : node.id), x, y, width, height };
+    }));
+}
+
+// None of them reaches into an inset of the safe area, nor covers another.
+async function assertInsideSafeArea(page, viewport, insets) {
+  const boxes = await shownBoxes(page);
+  for (const box of boxes) {
+    const inside = box.x >= insets.left && box.y >= insets.top && box.x + box.width <= viewport.width - insets.right
+      && box.y + box.height <= viewport.height - insets.bottom;
+    assert.ok(inside, `${box.name} ${JSON.stringify(box)} reaches into the insets ${JSON.stringify(insets)}`);
+    for (const other of boxes)
+      if (other !== box) assert.ok(!overlaps(box, other), `${box.name} covers ${other.name}`);
+  }
+  return boxes;
+}
+
+// For the docs' pictures: the insets shaded, as a notch and a home bar would be.
+async function shadeInsets(page, insets) {
+  if (!process.env.QUORVIX_SCREENSHOTS) return;
+  await page.evaluate((insets) => {
+    const band = (style) => {
+      const node = document.createElement('div');
+      node.className = 'test-inset';
+      node.style.cssText = `position:fixed;background:rgba(255,80,80,0.35);pointer-events:none;z-index:9;${style}`;
+      document.body.appendChild(node);
+    };
+    band(`left:0;right:0;top:0;height:${insets.top}px`);
+    band(`left:0;right:0;bottom:0;height:${insets.bottom}px`);
+    band(`left:0;top:0;bottom:0;width:${insets.left}px`);
+    band(`right:0;top:0;bottom:0;width:${insets.right}px`);
+  }, insets);
+}
+
+test('a notched phone in both orientations plays from the title through its touch buttons, two fingers at once, every button inside the safe area', { timeout: TEST_TIMEOUT * 2 }, async (t) => {
+  for (const [orientation, viewport, insets] of [['portrait', PHONE, NOTCH_PORTRAIT], ['landscape', PHONE_LANDSCAPE, NOTCH_LANDSCAPE]]) {
     await t.test(orientation, async () => {
-      const page = await openDevice(viewport);
+      const page = await openDevice(viewport, pageUrl(session.server), insets);
       await waitFrames(page, 10);
       const cdp = await page.target().createCDPSession();
       const canvas = (await centreOf(page, '#canvas')).box;
@@ -106,7 +153,13 @@ test('a phone in both orientations plays from the title through its touch button
       await touchDown(cdp, fingers);
       await waitFrames(page, (await pageState(page)).frames + 3);
       assert.deepEqual(await page.$$eval('#touch button.held', (held) => held.map((b) => b.ariaLabel)), ['Right', 'Jump']);
+      const shown = (await assertInsideSafeArea(page, viewport, insets)).map((box) => box.name);
+      for (const name of ['Sound', 'Full screen', 'Quit', 'sound-line'])
+        assert.ok(shown.includes(name), `${name} is not shown: ${shown}`);
+      assert.ok(!overlaps((await centreOf(page, '::-p-aria(Full screen)')).box, canvas), 'Full screen covers the picture');
+      await shadeInsets(page, insets);
       await saveScreenshot(page, `browser-phone-${orientation}`);
+      await page.$$eval('.test-inset', (bands) => bands.forEach((band) => band.remove()));
       fingers.delete(2);
       await touchUp(cdp, fingers);
       await waitFrames(page, (await pageState(page)).frames + 2);
@@ -136,20 +189,72 @@ test('a phone in both orientations plays from the title through its touch button
   }
 });
 
-test('on a tablet in landscape, with no margin beside the picture, the touch buttons sit faint over its lower corners', { timeout: TEST_TIMEOUT }, async () => {
-  const page = await openDevice({ width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  await waitFrames(page, 3);
-  const canvas = (await centreOf(page, '#canvas')).box;
-  for (const name of ['Left', 'Right', 'Down', 'Jump']) {
-    const { box } = await centreOf(page, `::-p-aria(${name})`);
-    const inside = box.x >= canvas.x && box.x + box.width <= canvas.x + canvas.width
-      && box.y >= canvas.y + canvas.height / 2 && box.y + box.height <= canvas.y + canvas.height;
-    assert.ok(inside, `${name} ${JSON.stringify(box)} over the lower half of ${JSON.stringify(canvas)}`);
-    const left = box.x + box.width / 2 < canvas.x + canvas.width / 2;
-    assert.equal(left, name === 'Left' || name === 'Right', `${name} on its thumb's side`);
+test('on a tablet in landscape the picture takes one multiple less to leave the buttons its margins, or else they sit faint over its lower corners', { timeout: TEST_TIMEOUT }, async (t) => {
+  // 1366 x 1024: 8 times leaves 43 CSS pixels beside the picture, 7 times 123.
+  // 1024 x 768: 6 times leaves 32, 5 times 112, too narrow for two buttons.
+  const cases = [
+    ['1366 x 1024', { width: 1366, height: 1024 }, 7, 'beside'],
+    ['1024 x 768', { width: 1024, height: 768 }, 6, 'over'],
+  ];
+  for (const [what, size, scale, place] of cases) {
+    await t.test(what, async () => {
+      const page = await openDevice({ ...size, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await waitFrames(page, 3);
+      const canvas = (await centreOf(page, '#canvas')).box;
+      assert.equal(canvas.width, 320 * scale / 2);
+      for (const name of ['Left', 'Right', 'Down', 'Jump']) {
+        const { box } = await centreOf(page, `::-p-aria(${name})`);
+        assert.ok(box.width >= 44, `${name} is ${box.width} CSS pixels wide`);
+        const left = box.x + box.width / 2 < canvas.x + canvas.width / 2;
+        assert.equal(left, name === 'Left' || name === 'Right', `${name} on its thumb's side`);
+        if (place === 'beside') {
+          assert.ok(!overlaps(box, canvas), `${name} ${JSON.stringify(box)} covers the picture ${JSON.stringify(canvas)}`);
+        } else {
+          const inside = box.x >= canvas.x && box.x + box.width <= canvas.x + canvas.width
+            && box.y >= canvas.y + canvas.height / 2 && box.y + box.height <= canvas.y + canvas.height;
+          assert.ok(inside, `${name} ${JSON.stringify(box)} over the lower half of ${JSON.stringify(canvas)}`);
+        }
+      }
+      const opacity = await page.$eval('#touch-act', (group) => Number(getComputedStyle(group).opacity));
+      assert.ok(place === 'beside' ? opacity === 1 : opacity < 0.6, `opacity ${opacity}`);
+      await assertInsideSafeArea(page, size, { top: 0, right: 0, bottom: 0, left: 0 });
+      await page.close();
+    });
   }
-  const opacity = await page.$eval('#touch-act', (group) => Number(getComputedStyle(group).opacity));
-  assert.ok(opacity < 0.6, `opacity ${opacity}`);
+});
+
+test('on a phone, Full screen switches the page\'s full screen on and off, and Sound silences the game, also after a reload', { timeout: TEST_TIMEOUT }, async () => {
+  const page = await openDevice(PHONE);
+  await waitFrames(page, 3);
+  const cdp = await page.target().createCDPSession();
+  const tap = async (name) => {
+    const point = await centreOf(page, `::-p-aria(${name})`);
+    const fingers = new Map([[1, point]]);
+    await touchDown(cdp, fingers);
+    await touchUp(cdp, new Map());
+  };
+  // Sound: on at first; off goes quiet at once and is kept.
+  const sound = () => page.evaluate(() => ({
+    pressed: document.getElementById('sound').ariaPressed,
+    line: document.getElementById('sound-line').textContent,
+    gain: window.quorvixPage.module.SDL2.audio.scriptProcessorNode.quorvixGain.gain.value,
+  }));
+  assert.deepEqual(await sound(), { pressed: 'true', line: 'Sound starts at your first tap.', gain: 1 });
+  await tap('Full screen');
+  await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+  assert.equal(await page.$eval('::-p-aria(Full screen)', (button) => button.ariaPressed), 'true');
+  await tap('Full screen');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await tap('Sound');
+  await page.waitForFunction(() => document.getElementById('sound').ariaPressed === 'false');
+  assert.deepEqual(await sound(), { pressed: 'false', line: 'Sound off.', gain: 0 });
+  await cdp.detach();
+  await page.reload();
+  await waitFrames(page, 3);
+  assert.deepEqual(await sound(), { pressed: 'false', line: 'Sound off.', gain: 0 });
+  await page.click('#sound');
+  await page.waitForFunction(() => document.getElementById('sound').ariaPressed === 'true');
+  assert.deepEqual(await sound(), { pressed: 'true', line: 'Sound on.', gain: 1 });
   await page.close();
 });
 
@@ -166,9 +271,11 @@ test('at 844 x 390 and 3 screen pixels to the CSS pixel every game pixel is one 
   const scale = width / 320;
   assert.ok(Number.isInteger(scale) && whole[3] === 240 * scale, `a whole multiple of 320 x 240: ${whole}`);
   const png = await page.screenshot({ encoding: 'base64' });
-  // Decoded by the browser itself; a block is mixed when any of its pixels
-  // differs from its first one. The picture's edges are checked too.
-  const mixed = await page.evaluate(async (data, left, top, scale) => {
+  // Decoded by the browser itself, in a blank page (the game's page may not
+  // fetch a data: address); a block is mixed when any of its pixels differs
+  // from its first one. The picture's edges are checked too.
+  const blank = await session.browser.newPage();
+  const mixed = await blank.evaluate(async (data, left, top, scale) => {
     const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
     const copy = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = copy.getContext('2d');
@@ -187,13 +294,14 @@ test('at 844 x 390 and 3 screen pixels to the CSS pixel every game pixel is one 
     }
     return { blocks, outside: at(left - 1, top + 100), inside: at(left, top + 100), size: [bitmap.width, bitmap.height] };
   }, png, left, top, scale);
+  await blank.close();
   assert.deepEqual(mixed.size, [844 * 3, 390 * 3]);
   assert.equal(mixed.blocks, 0, `mixed blocks: ${JSON.stringify(mixed)}`);
   assert.notEqual(mixed.outside, mixed.inside, 'the picture starts at its box');
   await page.close();
 });
 
-test('a hidden or frozen page stops its frames and its sound, and goes on when shown again without catching up', { timeout: TEST_TIMEOUT }, async () => {
+test('a hidden or frozen page stops its frames and its sound, and goes on when shown again and clicked, without catching up', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openDevice({ width: 640, height: 480 });
   await waitFrames(page, 5);
   await pressKey(page, 'ArrowUp');  // starts the sound
@@ -218,7 +326,12 @@ test('a hidden or frozen page stops its frames and its sound, and goes on when s
   await cdp.send('Page.setWebLifecycleState', { state: 'active' });
   assert.equal((await pageState(page)).frames, stillAt);
   await cdp.detach();
+  // Shown again, the page waits for the player, who lost it from view.
   await page.bringToFront();
+  await page.waitForFunction(() => !document.hidden);
+  assert.equal(await page.$eval('#away', (line) => (line.hidden ? '' : line.textContent)), 'Paused. Click or tap to play.');
+  assert.equal((await pageState(page)).frames, stillAt);
+  await page.mouse.click(320, 240);
   await waitFrames(page, stillAt + 11);
   assert.equal(await audio(), 'running');
   // No burst of frames to catch up: ten frames after the pause take at least
@@ -283,7 +396,7 @@ test('a host page on another origin embeds the release archive: a click and z st
   }
 });
 
-test('after one visit the page shows the title with the network gone, and a new build replaces the old cache', { timeout: TEST_TIMEOUT }, async () => {
+test('after one visit the page shows the title with the network gone, and a new build replaces only its folder\'s old caches', { timeout: TEST_TIMEOUT }, async () => {
   const server = await startServer(WEB);
   const url = `${server.origin}/index.html`;
   const page = await session.browser.newPage();
@@ -291,14 +404,17 @@ test('after one visit the page shows the title with the network gone, and a new 
     page.setDefaultTimeout(TIMEOUT);
     await page.goto(url);
     await waitFrames(page, 1);
-    // The worker is registered after the first frame, keeps the build's files
-    // and takes the page over once they are in.
+    // The worker takes the page over once the build's files are in.
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    const cached = await page.evaluate(async () => {
-      const names = await caches.keys();
-      return { names, build: window.quorvixPage.build };
-    });
-    assert.deepEqual(cached.names, [`quorvix-${cached.build}`]);
+    const cacheOf = (build) => page.evaluate(async (build) => window.quorvixOffline.cacheName(
+      (await navigator.serviceWorker.ready).scope, build || window.quorvixPage.build), build);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [await cacheOf()]);
+    // Caches of the old naming: this folder's goes with the next build,
+    // another folder's stays.
+    await page.evaluate(async (origin) => {
+      await (await caches.open('quorvix-0123456789abcdef')).put(`${origin}/index.html`, new Response('old'));
+      await (await caches.open('quorvix-fedcba9876543210')).put(`${origin}/other/index.html`, new Response('other'));
+    }, server.origin);
     // A new build on the server: its worker replaces the old build's cache.
     const next = 'a-later-build';
     const buildFacts = fs.readFileSync(path.join(WEB, 'quorvix-build.js'), 'utf8');
@@ -306,8 +422,9 @@ test('after one visit the page shows the title with the network gone, and a new 
     server.put('/service-worker.js', `// The worker of build ${next}.\n`
       + fs.readFileSync(path.join(WEB, 'service-worker.js'), 'utf8').split('\n').slice(1).join('\n'));
     await page.reload();
-    await page.waitForFunction(async (name) => JSON.stringify(await caches.keys()) === JSON.stringify([name]),
-      { polling: 100 }, `quorvix-${next}`);
+    const expected = JSON.stringify([await cacheOf(next), 'quorvix-fedcba9876543210'].sort());
+    await page.waitForFunction(async (names) => JSON.stringify((await caches.keys()).sort()) === names,
+      { polling: 100 }, expected);
     await server.close();
     await page.reload();
     await waitFrames(page, 3);

@@ -291,6 +291,33 @@ test('a failure to start shows its one line on the page', { timeout: TEST_TIMEOU
   }
 });
 
+// A decoder that reads or writes out of bounds, divides by zero or runs out
+// of stack traps inside the WebAssembly sandbox. The shipped tunes decode
+// cleanly, so the trap is raised here where the decoder takes its bytes: the
+// first read of the opening's tune throws the error a trap throws.
+test('a trap of the game\'s code while it reads a tune ends the run with one line on the page and silences it', { timeout: TEST_TIMEOUT }, async () => {
+  const page = await openPage(session);
+  await waitFrames(page, 10);
+  await page.evaluate(() => {
+    const FS = window.quorvixPage.module.FS;
+    const read = FS.read;
+    FS.read = function (stream, ...rest) {
+      if (/tuk2\.ogg$/.test(stream.path || '')) throw new WebAssembly.RuntimeError('memory access out of bounds');
+      return read.call(this, stream, ...rest);
+    };
+  });
+  const context = await page.evaluateHandle(() => window.quorvixPage.module.SDL2.audioContext);
+  await page.keyboard.press('z');
+  const end = await waitForEnd(page);
+  assert.deepEqual([end.state, end.exitStatus], ['ended', null]);
+  const line = 'The game stopped on a fault of its code: memory access out of bounds';
+  assert.equal(await page.$eval('#end-line', (node) => node.textContent), line);
+  assert.equal(end.lastLine, line);
+  await page.waitForFunction((audio) => audio.state === 'closed', {}, context);
+  assert.equal(await page.$eval('#play-again', (button) => button.hidden || button.closest('[hidden]') !== null), false);
+  await page.close();
+});
+
 test('the canvas takes the largest whole scale that fits, centred and without scroll bars', { timeout: TEST_TIMEOUT }, async () => {
   const page = await openPage(session, {}, { viewport: { width: 640, height: 480 } });
   await waitFrames(page, 1);

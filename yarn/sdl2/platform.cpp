@@ -57,7 +57,8 @@ EM_JS(void, yarn_download, (const char* file), {
 });
 
 // The page's life cycle: while the page is hidden (another tab, a minimised
-// window, a locked phone) or frozen by the browser, the frame wait does not
+// window, a locked phone), frozen by the browser or held by the page (its
+// player is away: web/page.js calls yarnLife.hold), the frame wait does not
 // end and the sound device is suspended, so the game and its music stop at
 // the same frame. Shown again, the sound goes on and the wait ends at once;
 // the pacing never makes up a late frame, so play goes on from the frame it
@@ -65,9 +66,10 @@ EM_JS(void, yarn_download, (const char* file), {
 EM_JS(void, yarn_follow_page_life, (), {
     if (typeof document === 'undefined' || Module['yarnLife'])
         return;
-    var life = {frozen: false, waiting: null, suspendedSound: null};
+    var life = {frozen: false, held: false, waiting: null, suspendedSound: null};
     Module['yarnLife'] = life;
-    life.paused = function() { return document.hidden || life.frozen; };
+    life.paused = function() { return document.hidden || life.frozen || life.held; };
+    life.hold = function(on) { life.held = !!on; update(); };
     function update() {
         var sdl = Module['SDL2'];
         var context = sdl && sdl.audioContext;
@@ -79,7 +81,8 @@ EM_JS(void, yarn_follow_page_life, (), {
             return;
         }
         if (life.suspendedSound) {
-            life.suspendedSound.resume();
+            // A run may end (and SDL close the context) before it resumes.
+            life.suspendedSound.resume().catch(function() {});
             life.suspendedSound = null;
         }
         var waiting = life.waiting;

@@ -1,8 +1,10 @@
 // A static file server on 127.0.0.1 and a free port, for one test file:
 // serves a folder (the web build), plus extra paths mapped to bytes held in
-// memory (a damaged data file, a recording). Sends Content-Length, as any
-// static server does; with { compress: true } it gzips every file but a
-// picture for a browser that accepts it, as a real server would.
+// memory (a damaged data file, a recording) or to a body that never ends.
+// Sends Content-Length and Cache-Control: no-store (so that only a service
+// worker can keep a file), and logs the path of every request; with
+// { compress: true } it gzips every file but a picture for a browser that
+// accepts it, as a real server would.
 'use strict';
 const fs = require('node:fs');
 const http = require('node:http');
@@ -22,12 +24,25 @@ const TYPES = {
 async function startServer(folder, { compress = false } = {}) {
   const root = path.resolve(folder);
   const extra = new Map();
+  const endless = new Set();
+  const requests = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const name = decodeURIComponent(url.pathname);
+    requests.push(name);
+    if (endless.has(name)) {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store' });
+      const chunk = Buffer.alloc(1 << 20);
+      const more = () => {
+        while (!response.destroyed && response.write(chunk));
+      };
+      response.on('drain', more);
+      more();
+      return;
+    }
     let body = extra.get(name);
     if (body === undefined) {
-      const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
+      const file = path.join(root, path.normalize(name.endsWith('/') ? `${name}index.html` : name));
       if (file.startsWith(root + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile())
         body = fs.readFileSync(file);
     }
@@ -36,7 +51,7 @@ async function startServer(folder, { compress = false } = {}) {
       response.end('not found\n');
       return;
     }
-    const headers = { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    const headers = { 'Content-Type': TYPES[path.extname(name.endsWith('/') ? 'index.html' : name)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
     if (compress && path.extname(name) !== '.png' && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       body = zlib.gzipSync(body);
       headers['Content-Encoding'] = 'gzip';
@@ -53,6 +68,12 @@ async function startServer(folder, { compress = false } = {}) {
     put(name, bytes) {
       extra.set(name, Buffer.from(bytes));
     },
+    // Serves a body without end (and without Content-Length) at NAME.
+    putEndless(name) {
+      endless.add(name);
+    },
+    // The paths asked for so far, in order.
+    requests,
     close() {
       server.closeAllConnections();
       return new Promise((resolve) => server.close(resolve));
