@@ -64,17 +64,20 @@ public:
     // Reads up to 32 bits; ok() turns false past the end.
     std::uint32_t take(int bits)
     {
-        std::uint32_t value = 0;
-        for (int i = 0; i < bits; ++i) {
-            const std::size_t byte = position_ >> 3;
-            if (byte >= bytes_.size()) {
-                ok_ = false;
-                return 0;
-            }
-            value |= std::uint32_t((bytes_[byte] >> (position_ & 7)) & 1) << i;
-            ++position_;
+        if (bits == 0)
+            return 0;
+        if (position_ + std::uint64_t(bits) > std::uint64_t(bytes_.size()) * 8) {
+            ok_ = false;
+            position_ = std::uint64_t(bytes_.size()) * 8;
+            return 0;
         }
-        return value;
+        const std::size_t first = std::size_t(position_ >> 3);
+        const int shift = int(position_ & 7);
+        std::uint64_t value = 0;
+        for (int i = 0; i * 8 < bits + shift; ++i)
+            value |= std::uint64_t(bytes_[first + std::size_t(i)]) << (8 * i);
+        position_ += std::uint64_t(bits);
+        return std::uint32_t((value >> shift) & ((std::uint64_t(1) << bits) - 1));
     }
     bool ok() const { return ok_; }
 
