@@ -51,6 +51,9 @@ int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons);
 
 // Sound (sound.cpp): released by Yarn_quit while the device is still open.
 void releaseSounds();
+// Called by Yarn_quit, audio device or not: waits for the sound files still
+// being decoded in the background, and drops their verdicts.
+void forgetPreparedSounds();
 
 // Files opened for SDL's decoders after the checks (checked_open.cpp).
 struct CheckedFile {

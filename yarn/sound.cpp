@@ -21,8 +21,11 @@ std::map<std::string, std::shared_ptr<const std::string>, std::less<>> tunes;
 // Sound files being read, checked and decoded away on worker threads since
 // Yarn_prepareWAV or Yarn_prepareBgm, by kind and path. The workers touch
 // nothing of SDL's or the game's; only this thread takes their verdicts.
-using Verdict = std::shared_future<yarn_detail::SoundFile>;
-std::map<std::string, Verdict, std::less<>> prepared;
+struct Prepared {
+    yarn_detail::MixerFormat mixer;  // what the helper converted to
+    std::shared_future<yarn_detail::SoundFile> verdict;
+};
+std::map<std::string, Prepared, std::less<>> prepared;
 #ifdef __EMSCRIPTEN__
 constexpr std::launch kWorker = std::launch::deferred;  // no threads in the page
 #else
@@ -39,25 +42,29 @@ void prepare(yarn_detail::SoundKind kind, const std::string& path)
     const std::string key = preparedKey(kind, path);
     if (prepared.count(key))
         return;
+    // Before the audio device is open, the format it is asked for.
     const yarn_detail::MixerFormat mixer = yarn_detail::mixerFormat();
-    prepared.emplace(key, std::async(kWorker, [path, kind, mixer] {
-                              return yarn_detail::readSoundFile(path, kind, mixer);
-                          }).share());
+    prepared.emplace(key, Prepared{mixer, std::async(kWorker, [path, kind, mixer] {
+                                          return yarn_detail::readSoundFile(path, kind, mixer);
+                                      }).share()});
 }
 
 // The verdict on a sound file: the prepared one, or one made now. A file
-// that could not be opened when it was prepared is tried again: it may have
-// come since.
+// that could not be opened when it was prepared is tried again (it may have
+// come since), and so is one decoded for another format than the device's.
 yarn_detail::SoundFile takeVerdict(yarn_detail::SoundKind kind, const std::string& path)
 {
+    const yarn_detail::MixerFormat mixer = yarn_detail::mixerFormat();
     const auto found = prepared.find(preparedKey(kind, path));
     if (found != prepared.end()) {
-        yarn_detail::SoundFile file = found->second.get();
+        yarn_detail::SoundFile file = found->second.verdict.get();
+        const yarn_detail::MixerFormat was = found->second.mixer;
         prepared.erase(found);
-        if (!file.couldNotOpen)
+        if (!file.couldNotOpen && was.rate == mixer.rate && was.format == mixer.format &&
+            was.channels == mixer.channels)
             return file;
     }
-    return yarn_detail::readSoundFile(path, kind, yarn_detail::mixerFormat());
+    return yarn_detail::readSoundFile(path, kind, mixer);
 }
 std::function<void(const YarnSoundCall&)> observer;
 
@@ -88,6 +95,10 @@ void releaseSounds()
         Mix_FreeChunk(entry.second);
     soundStore.clear();
     tunes.clear();
+}
+
+void forgetPreparedSounds()
+{
     prepared.clear();  // waits for the workers still decoding
 }
 

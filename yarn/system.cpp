@@ -231,6 +231,7 @@ void Yarn_quit()
         Mix_CloseAudio();
         audioOpen = false;
     }
+    yarn_detail::forgetPreparedSounds();
     SDL_Quit();
 }
 

@@ -60,15 +60,15 @@ std::uint32_t pageChecksum(const std::vector<unsigned char>& page)
 // Bits of a packet, least significant first, as Vorbis packs them.
 class BitReader {
 public:
-    explicit BitReader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+    BitReader(const unsigned char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
     // Reads up to 32 bits; ok() turns false past the end.
     std::uint32_t take(int bits)
     {
         if (bits == 0)
             return 0;
-        if (position_ + std::uint64_t(bits) > std::uint64_t(bytes_.size()) * 8) {
+        if (position_ + std::uint64_t(bits) > std::uint64_t(size_) * 8) {
             ok_ = false;
-            position_ = std::uint64_t(bytes_.size()) * 8;
+            position_ = std::uint64_t(size_) * 8;
             return 0;
         }
         const std::size_t first = std::size_t(position_ >> 3);
@@ -82,7 +82,8 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    const std::vector<unsigned char>& bytes_;
+    const unsigned char* bytes_;
+    std::size_t size_;
     std::uint64_t position_ = 0;
     bool ok_ = true;
 };
@@ -141,8 +142,7 @@ std::string checkCodebooks(const std::vector<unsigned char>& setup)
 {
     if (setup.size() < 7 || std::memcmp(setup.data(), "\x05vorbis", 7) != 0)
         return "";
-    const std::vector<unsigned char> body(setup.begin() + 7, setup.end());
-    BitReader bits(body);
+    BitReader bits(setup.data() + 7, setup.size() - 7);
     const std::uint32_t books = bits.take(8) + 1;
     std::uint64_t tables = 0;
     for (std::uint32_t book = 0; book < books && bits.ok(); ++book) {
@@ -203,13 +203,18 @@ std::string checkCodebooks(const std::vector<unsigned char>& setup)
 }
 
 // One page whose checksum is right: its stream, its flags, its segments.
+// The bytes are kept in one buffer used again for every page: the walk makes
+// no allocation a page.
 struct Page {
     std::uint32_t serial = 0;
     std::uint32_t sequence = 0;
     unsigned char flags = 0;
-    std::vector<unsigned char> lacing;
-    std::vector<unsigned char> body;
-    std::uint64_t length = 0;  // header and body
+    std::size_t segments = 0;
+    std::vector<unsigned char> bytes;  // header and body
+    std::uint64_t length = 0;
+    unsigned char lacing(std::size_t segment) const { return bytes[kPageHeaderBytes + segment]; }
+    const unsigned char* body() const { return bytes.data() + kPageHeaderBytes + segments; }
+    std::size_t bodyBytes() const { return std::size_t(length) - kPageHeaderBytes - segments; }
 };
 
 constexpr unsigned char kContinued = 0x01;
@@ -224,12 +229,14 @@ constexpr std::uint64_t kLeastChecksumWork = 1u << 20;
 // wrong. Adds the bytes checksummed to work.
 bool readPage(const ReadAt& read, std::uint64_t offset, Page& out, std::uint64_t& work)
 {
-    unsigned char fixed[kPageHeaderBytes];
-    if (read(offset, fixed, sizeof fixed) != sizeof fixed || std::memcmp(fixed, kCapture, 4) != 0 || fixed[4] != 0)
+    std::vector<unsigned char>& page = out.bytes;
+    page.resize(kPageHeaderBytes);
+    if (read(offset, page.data(), kPageHeaderBytes) != kPageHeaderBytes ||
+        std::memcmp(page.data(), kCapture, 4) != 0 || page[4] != 0)
         return false;
-    const std::size_t segments = fixed[26];
-    std::vector<unsigned char> page(kPageHeaderBytes + segments);
-    if (read(offset, page.data(), page.size()) != page.size())
+    const std::size_t segments = page[26];
+    page.resize(kPageHeaderBytes + segments);
+    if (read(offset + kPageHeaderBytes, page.data() + kPageHeaderBytes, segments) != segments)
         return false;
     std::size_t body = 0;
     for (std::size_t i = 0; i < segments; ++i)
@@ -244,8 +251,7 @@ bool readPage(const ReadAt& read, std::uint64_t offset, Page& out, std::uint64_t
     out.serial = le32(page.data() + 14);
     out.sequence = le32(page.data() + 18);
     out.flags = page[5];
-    out.lacing.assign(page.begin() + kPageHeaderBytes, page.begin() + std::ptrdiff_t(headerBytes));
-    out.body.assign(page.begin() + std::ptrdiff_t(headerBytes), page.end());
+    out.segments = segments;
     out.length = page.size();
     return true;
 }
@@ -299,18 +305,18 @@ bool pageIn(Stream& stream, const Page& page, bool first)
     stream.nextSequence = page.sequence + 1;
     std::size_t segment = 0, at = 0;
     if ((page.flags & kContinued) && !stream.packetOpen) {
-        for (; segment < page.lacing.size(); ++segment) {
-            at += page.lacing[segment];
-            if (page.lacing[segment] < 255) {
+        for (; segment < page.segments; ++segment) {
+            at += page.lacing(segment);
+            if (page.lacing(segment) < 255) {
                 ++segment;
                 break;
             }
         }
     }
-    for (; segment < page.lacing.size() && stream.packets.size() < kHeaderPackets; ++segment) {
-        const unsigned char lacing = page.lacing[segment];
-        stream.open.insert(stream.open.end(), page.body.begin() + std::ptrdiff_t(at),
-                           page.body.begin() + std::ptrdiff_t(at + lacing));
+    stream.open.reserve(stream.open.size() + page.bodyBytes());
+    for (; segment < page.segments && stream.packets.size() < kHeaderPackets; ++segment) {
+        const unsigned char lacing = page.lacing(segment);
+        stream.open.insert(stream.open.end(), page.body() + at, page.body() + at + lacing);
         at += lacing;
         stream.packetOpen = lacing == 255;
         if (lacing < 255) {
@@ -382,14 +388,15 @@ std::string headersNotWithin(const Stream& stream)
 // has one; a refusal, with no checksum read.
 std::string streamStartInside(const Page& page, std::uint64_t offset)
 {
-    const std::vector<unsigned char>& body = page.body;
-    for (std::size_t i = 0; i + kPageHeaderBytes + 1 + 7 <= body.size(); ++i) {
-        const unsigned char* p = body.data() + i;
+    const unsigned char* body = page.body();
+    const std::size_t size = page.bodyBytes();
+    for (std::size_t i = 0; i + kPageHeaderBytes + 1 + 7 <= size; ++i) {
+        const unsigned char* p = body + i;
         if (p[0] != 'O' || std::memcmp(p, kCapture, 4) != 0 || p[4] != 0 || (p[5] & kBeginsStream) == 0)
             continue;
         const std::size_t packet = kPageHeaderBytes + p[26];
-        if (i + packet + 7 <= body.size() && std::memcmp(p + packet, "\x01vorbis", 7) == 0)
-            return at(offset + (page.length - body.size()) + i, "a Vorbis stream begins inside another page");
+        if (i + packet + 7 <= size && std::memcmp(p + packet, "\x01vorbis", 7) == 0)
+            return at(offset + (page.length - size) + i, "a Vorbis stream begins inside another page");
     }
     return "";
 }

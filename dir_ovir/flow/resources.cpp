@@ -9,16 +9,19 @@ constexpr int kKeyTopLeft = -1;
 
 }  // namespace
 
-void loadResources()
+void prepareSounds()
 {
-    // Every sound is decoded away in full before it is first played; the
-    // helpers run side by side while the pictures load.
     for (const Resource& resource : kResources) {
         if (resource.kind == ResourceKind::Effect)
             Yarn_prepareWAV(resource.file);
         else if (resource.kind == ResourceKind::Music)
             Yarn_prepareBgm(resource.file);
     }
+}
+
+void loadResources()
+{
+    prepareSounds();  // nothing more when startGame has
     for (const Resource& resource : kResources) {
         if (resource.kind == ResourceKind::Picture)
             Yarn_loadBMP(resource.key, resource.file, kKeyTopLeft, 0, 0);

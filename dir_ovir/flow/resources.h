@@ -41,6 +41,11 @@ constexpr const char* resourceFile(std::string_view key)
     return "";
 }
 
+// Starts decoding every effect and tune in full, each in a helper process,
+// in the background (Yarn_prepareWAV, Yarn_prepareBgm). Called by startGame
+// before Yarn_init, so the helpers run while SDL starts.
+void prepareSounds();
+
 // Registers the game's pictures and sound effects under their keys. Called
 // once by startGame after Yarn_init; the first failing load ends the run with
 // that loader's message.

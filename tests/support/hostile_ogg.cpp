@@ -289,9 +289,15 @@ std::string startPages(std::size_t bytes)
     putLe(identification, 12, 22050, 4);     // Hz
     identification[28] = char(0xB8);         // blocks of 256 and 2048 samples
     identification[29] = 1;                  // framing
+    const std::string first = pagesOf({identification}, 1, 0, true);
     std::string file;
-    for (std::uint32_t serial = 1; file.size() + 58 <= bytes; ++serial)
-        file += pagesOf({identification}, serial, 0, true);
+    file.reserve(bytes);
+    for (std::uint32_t serial = 1; file.size() + first.size() <= bytes; ++serial) {
+        const std::size_t at = file.size();
+        file += first;
+        putLe(file, at + 14, serial, 4);
+        fixChecksum(file, at);
+    }
     return file;
 }
 
@@ -299,6 +305,7 @@ std::string chain(std::size_t bytes)
 {
     const std::string link = stream(1, 1, 20);
     std::string file;
+    file.reserve(bytes);
     for (std::uint32_t serial = 1; file.size() + link.size() <= bytes; ++serial) {
         std::string copy = link;
         for (std::size_t at = 0; at < copy.size(); at += pageLength(copy, at)) {

@@ -53,6 +53,18 @@ bool startsWith(const char* entry, const char* name)
     return std::strncmp(entry, name, length) == 0 && entry[length] == '=';
 }
 
+// The environment the program started with, read before main while it has
+// one thread. Helpers are started from worker threads while the main thread
+// may change the environment (SDL's variables: setenv frees what it
+// replaces), so they get this copy; the changes are SDL's, which no helper
+// reads.
+const std::vector<std::string> startEnvironment = [] {
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry && *entry; ++entry)
+        entries.emplace_back(*entry);
+    return entries;
+}();
+
 // The game's environment with the role and limits in place of any given.
 // AddressSanitizer reserves terabytes of address space, so under it the
 // memory limit is its allocator's instead of the system's.
@@ -60,20 +72,22 @@ std::vector<std::string> helperEnvironment(std::string_view role, const HelperLi
 {
     std::vector<std::string> entries;
     std::string asan = "ASAN_OPTIONS=";
-    for (char** entry = environ; entry && *entry; ++entry) {
-        if (startsWith(*entry, kHelperRoleVariable) || startsWith(*entry, kLimitsVariable))
+    for (const std::string& entry : startEnvironment) {
+        if (startsWith(entry.c_str(), kHelperRoleVariable) || startsWith(entry.c_str(), kLimitsVariable))
             continue;
-        if (startsWith(*entry, "ASAN_OPTIONS"))
-            asan = std::string(*entry) + ":";
+        if (startsWith(entry.c_str(), "ASAN_OPTIONS"))
+            asan = entry + ":";
         else
-            entries.emplace_back(*entry);
+            entries.push_back(entry);
     }
     entries.push_back(std::string(kHelperRoleVariable) + "=" + std::string(role));
     const std::uint64_t cpuSeconds = (limits.milliseconds + 999) / 1000;
     entries.push_back(std::string(kLimitsVariable) + "=" + std::to_string(limits.memoryBytes) + " " +
                       std::to_string(cpuSeconds));
     if (kAddressSanitizer)
-        entries.push_back(asan + "allocator_may_return_null=1:malloc_limit_mb=" +
+        // Its report goes nowhere (standard error is closed to it): no
+        // time spent making one readable, nor looking for leaks at the end.
+        entries.push_back(asan + "allocator_may_return_null=1:symbolize=0:detect_leaks=0:malloc_limit_mb=" +
                           std::to_string(limits.memoryBytes >> 20));
     return entries;
 }
