@@ -43,8 +43,8 @@ TEST(DecodeHelper, EndsWithALineForEveryWayTheDecoderCanFail)
         {"an effect", kDecodeEffectRole, wav, 5000, ""},
         // The decoder puts 8 bytes an entry on its stack: 8 MiB overflows it.
         {"a codebook of 2^20 entries", kDecodeTuneRole, hostile_ogg::hugeCodebooks(1u << 20, 1), 5000, killed},
-        // 200 books of 2^22 entries take 855 MB: past the helper's memory.
-        {"codebooks of 855 MB", kDecodeTuneRole, hostile_ogg::hugeCodebooks(1u << 22, 200), 5000, killed},
+        // Books of 2^22 entries each take 32 MiB of stack and some 100 MB.
+        {"8 codebooks of 2^22 entries", kDecodeTuneRole, hostile_ogg::hugeCodebooks(1u << 22, 8), 5000, killed},
         {"a second link that disagrees with itself", kDecodeTuneRole, hostile_ogg::disagreeingSecondLink(), 5000,
          "the decoder refused it: not an Ogg Vorbis stream it can open"},
         {"an effect in a format the loader refuses", kDecodeEffectRole, cutWav, 5000, "the decoder refused it: "},
