@@ -5,7 +5,9 @@
 
 #include <SDL_mixer.h>
 
+#ifndef __EMSCRIPTEN__
 #include <future>
+#endif
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@ Mix_Music* currentBgm = nullptr;
 // played, and played from here every time: a tune is opened once per run.
 std::map<std::string, std::shared_ptr<const std::string>, std::less<>> tunes;
 
+#ifndef __EMSCRIPTEN__
 // Sound files being read, checked and decoded away on worker threads since
 // Yarn_prepareWAV or Yarn_prepareBgm, by kind and path. The workers touch
 // nothing of SDL's or the game's; only this thread takes their verdicts.
@@ -26,11 +29,6 @@ struct Prepared {
     std::shared_future<yarn_detail::SoundFile> verdict;
 };
 std::map<std::string, Prepared, std::less<>> prepared;
-#ifdef __EMSCRIPTEN__
-constexpr std::launch kWorker = std::launch::deferred;  // no threads in the page
-#else
-constexpr std::launch kWorker = std::launch::async;
-#endif
 
 std::string preparedKey(yarn_detail::SoundKind kind, const std::string& path)
 {
@@ -44,28 +42,51 @@ void prepare(yarn_detail::SoundKind kind, const std::string& path)
         return;
     // Before the audio device is open, the format it is asked for.
     const yarn_detail::MixerFormat mixer = yarn_detail::mixerFormat();
-    prepared.emplace(key, Prepared{mixer, std::async(kWorker, [path, kind, mixer] {
+    prepared.emplace(key, Prepared{mixer, std::async(std::launch::async, [path, kind, mixer] {
                                           return yarn_detail::readSoundFile(path, kind, mixer);
                                       }).share()});
 }
 
-// The verdict on a sound file: the prepared one, or one made now. A file
-// that could not be opened when it was prepared is tried again (it may have
-// come since), and so is one decoded for another format than the device's.
+// The prepared verdict, when there is one for this format. A file that
+// could not be opened when it was prepared is no verdict: it may have come
+// since.
+bool takePrepared(yarn_detail::SoundKind kind, const std::string& path, const yarn_detail::MixerFormat& mixer,
+                  yarn_detail::SoundFile& file)
+{
+    const auto found = prepared.find(preparedKey(kind, path));
+    if (found == prepared.end())
+        return false;
+    file = found->second.verdict.get();
+    const yarn_detail::MixerFormat was = found->second.mixer;
+    prepared.erase(found);
+    return !file.couldNotOpen && was.rate == mixer.rate && was.format == mixer.format &&
+           was.channels == mixer.channels;
+}
+
+void dropPrepared()
+{
+    prepared.clear();  // waits for the workers still decoding
+}
+#else
+// No threads in the page: a file is read and checked when first needed.
+void prepare(yarn_detail::SoundKind, const std::string&) {}
+bool takePrepared(yarn_detail::SoundKind, const std::string&, const yarn_detail::MixerFormat&, yarn_detail::SoundFile&)
+{
+    return false;
+}
+void dropPrepared() {}
+#endif
+
+// The verdict on a sound file: the prepared one, or one made now.
 yarn_detail::SoundFile takeVerdict(yarn_detail::SoundKind kind, const std::string& path)
 {
     const yarn_detail::MixerFormat mixer = yarn_detail::mixerFormat();
-    const auto found = prepared.find(preparedKey(kind, path));
-    if (found != prepared.end()) {
-        yarn_detail::SoundFile file = found->second.verdict.get();
-        const yarn_detail::MixerFormat was = found->second.mixer;
-        prepared.erase(found);
-        if (!file.couldNotOpen && was.rate == mixer.rate && was.format == mixer.format &&
-            was.channels == mixer.channels)
-            return file;
-    }
+    yarn_detail::SoundFile file;
+    if (takePrepared(kind, path, mixer, file))
+        return file;
     return yarn_detail::readSoundFile(path, kind, mixer);
 }
+
 std::function<void(const YarnSoundCall&)> observer;
 
 void report(YarnSoundCall::Kind kind, std::string_view name, int value)
@@ -99,7 +120,7 @@ void releaseSounds()
 
 void forgetPreparedSounds()
 {
-    prepared.clear();  // waits for the workers still decoding
+    dropPrepared();
 }
 
 }  // namespace yarn_detail
