@@ -17,7 +17,7 @@ void startGame(const StartOptions& options)
     start.drivers = options.drivers;
     start.largestPicture = kLargestPicture;
     if (options.resources == Resources::Loaded)
-        prepareSounds();
+        prepareEffects();
     Yarn_init(start);
     if (options.resources == Resources::Loaded)
         loadResources();
