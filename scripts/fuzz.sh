@@ -30,8 +30,8 @@ command -v clang++ >/dev/null 2>&1 || { echo "fuzz.sh: clang++ is not installed 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIX_TESTS=OFF -DQUORVIX_SANITIZE=ON -DQUORVIX_FUZZ=ON \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-targets="fuzz_field_load:field_load fuzz_glyph_name:glyph_name fuzz_bmp_header:bmp_header fuzz_wav_header:wav_header fuzz_vorbis_header:vorbis_header fuzz_ogg_tail:ogg_tail fuzz_sound_decode:sound_decode"
-wanted="fuzz_field_load fuzz_glyph_name fuzz_bmp_header fuzz_wav_header fuzz_vorbis_header fuzz_ogg_tail fuzz_sound_decode"
+targets="fuzz_field_load:field_load fuzz_glyph_name:glyph_name fuzz_bmp_header:bmp_header fuzz_wav_header:wav_header fuzz_vorbis_header:vorbis_header fuzz_ogg_tail:ogg_tail fuzz_sound_decode:sound_decode fuzz_helper_decode:helper_decode"
+wanted="fuzz_field_load fuzz_glyph_name fuzz_bmp_header fuzz_wav_header fuzz_vorbis_header fuzz_ogg_tail fuzz_sound_decode fuzz_helper_decode"
 if [ -f "$top/tools/replay/recording.h" ]; then
   targets="$targets fuzz_recording:recording"
   wanted="$wanted fuzz_recording"
@@ -56,6 +56,8 @@ for entry in $targets; do
   mkdir -p "$findings" "$work"
   if [ "$mode" = long ]; then
     limit="-max_total_time=$seconds"
+  elif [ "$target" = fuzz_helper_decode ]; then
+    limit="-runs=300 -seed=1"       # a helper process for every input that passes the checks
   else
     limit="-runs=20000 -seed=1"
   fi

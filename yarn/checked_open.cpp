@@ -1,13 +1,17 @@
 // The media layer's files handed to SDL only after the checks of
-// regular_file.h, bmp_header.h, wav_header.h, vorbis_header.h and ogg_tail.h,
-// through the descriptor that was checked: a file swapped in after the checks
-// is never the one decoded.
+// regular_file.h, bmp_header.h, wav_header.h, vorbis_header.h and ogg_tail.h:
+// a picture through the descriptor that was checked, a sound as the bytes
+// that were checked and then decoded in full by a helper (sound_decode.h).
+// A file swapped in after the checks is never the one decoded.
 #include "yarn/bmp_header.h"
 #include "yarn/internal.h"
 #include "yarn/ogg_tail.h"
 #include "yarn/regular_file.h"
+#include "yarn/sound_decode.h"
 #include "yarn/vorbis_header.h"
 #include "yarn/wav_header.h"
+
+#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -61,54 +65,73 @@ CheckedFile openPicture(const std::string& path, PictureSize largest)
     return result;
 }
 
-CheckedFile openSound(const std::string& path)
+namespace {
+
+ReadAt readFrom(int fd)
 {
-    CheckedFile result;
-    result.path = path;
-    OpenedFile file = openRegularForReading(path);
-    if (file.fd < 0) {
-        result.failure = file.error != 0 ? couldNotOpen(path) : file.failure;
-        return result;
-    }
-    const int fd = file.fd;
-    const std::string refusal = checkWavHeader(
-        [fd](std::uint64_t offset, unsigned char* buffer, std::size_t size) {
-            return readAt(fd, offset, buffer, size);
-        },
-        file.size);
-    if (!refusal.empty()) {
-        close(file.fd);
-        result.failure = refusal;
-        return result;
-    }
-    result.in = handOver(file, result);
-    return result;
+    return [fd](std::uint64_t offset, unsigned char* buffer, std::size_t size) { return readAt(fd, offset, buffer, size); };
 }
 
-CheckedFile openMusic(const std::string& path)
+std::string checkMusic(const ReadAt& read, std::uint64_t length)
 {
-    CheckedFile result;
-    result.path = path;
-    OpenedFile file = openRegularForReading(path);
-    if (file.fd < 0) {
-        result.failure = file.error != 0 ? couldNotOpen(path) : path + ": " + file.failure;
-        return result;
-    }
-    const int fd = file.fd;
-    const ReadAt read = [fd](std::uint64_t offset, unsigned char* buffer, std::size_t size) {
-        return readAt(fd, offset, buffer, size);
-    };
     // The headers first: they refuse what is no Ogg stream, or too long to
     // look through, before the tail is read.
-    std::string refusal = checkVorbisHeaders(read, file.size);
-    if (refusal.empty())
-        refusal = checkOggTail(read, file.size);
-    if (!refusal.empty()) {
-        close(fd);
-        result.failure = path + ": " + refusal;
-        return result;
+    std::string refusal = checkVorbisHeaders(read, length);
+    return refusal.empty() ? checkOggTail(read, length) : refusal;
+}
+
+// The refusal of a file's bytes, or empty. A file longer than the kind's
+// longest is checked through its descriptor (the checks refuse it on its
+// length) and never read whole.
+std::string readChecked(const OpenedFile& file, SoundKind kind, const MixerFormat& mixer, std::string& bytes)
+{
+    const bool music = kind == SoundKind::Music;
+    const auto check = music ? checkMusic : checkWavHeader;
+    if (file.size > (music ? kLongestMusicBytes : kLongestEffectFileBytes)) {
+        const std::string refusal = check(readFrom(file.fd), file.size);
+        return refusal.empty() ? "a file of " + std::to_string(file.size) + " bytes is too long" : refusal;
     }
-    result.in = handOver(file, result);
+    bytes.resize(std::size_t(file.size));
+    bytes.resize(readAt(file.fd, 0, bytes.data(), bytes.size()));
+    const std::string refusal =
+        check(readFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), bytes.size());
+    if (!refusal.empty())
+        return refusal;
+    return decodeAway(music ? kDecodeTuneRole : kDecodeEffectRole, mixer, bytes);
+}
+
+}  // namespace
+
+MixerFormat mixerFormat()
+{
+    MixerFormat mixer = kRequestedMixer;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels))
+        mixer = {rate, format, channels};
+    return mixer;
+}
+
+SoundFile readSoundFile(const std::string& path, SoundKind kind, const MixerFormat& mixer)
+{
+    SoundFile result;
+    OpenedFile file = openRegularForReading(path);
+    if (file.fd < 0) {
+        result.couldNotOpen = file.error != 0;
+        result.failure = result.couldNotOpen ? couldNotOpen(path) : file.failure;
+    } else {
+        try {
+            auto bytes = std::make_shared<std::string>();
+            result.failure = readChecked(file, kind, mixer, *bytes);
+            if (result.failure.empty())
+                result.bytes = std::move(bytes);
+        } catch (const std::bad_alloc&) {
+            result.failure = "no memory to read it";
+        }
+        close(file.fd);
+    }
+    if (kind == SoundKind::Music && !result.failure.empty() && !result.couldNotOpen)
+        result.failure = path + ": " + result.failure;
     return result;
 }
 

@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include "yarn/picture_limits.h"
+#include "yarn/sound_decode.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace yarn_detail {
@@ -49,6 +51,9 @@ int dpadFromButtons(SDL_Joystick* joystick, const DpadButtons& buttons);
 
 // Sound (sound.cpp): released by Yarn_quit while the device is still open.
 void releaseSounds();
+// Called by Yarn_quit, audio device or not: waits for the sound files still
+// being decoded in the background, and drops their verdicts.
+void forgetPreparedSounds();
 
 // Files opened for SDL's decoders after the checks (checked_open.cpp).
 struct CheckedFile {
@@ -61,9 +66,20 @@ struct CheckedFile {
 };
 // A regular file whose BMP header fits within largest.
 CheckedFile openPicture(const std::string& path, PictureSize largest);
-// A regular file whose WAV header (if it is a WAV) is sane.
-CheckedFile openSound(const std::string& path);
-// A regular file that is an Ogg stream with sane Vorbis headers and a page
-// near its end.
-CheckedFile openMusic(const std::string& path);
+
+// A sound file read whole (it is opened once), checked from memory and
+// decoded in full by a helper (sound_decode.h): the bytes the mixer is then
+// given. Makes no SDL call, so it may run on a worker thread.
+enum class SoundKind { Effect, Music };
+struct SoundFile {
+    std::shared_ptr<const std::string> bytes;  // null when refused
+    // Why it was refused: SDL's "Couldn't open PATH" for a file that cannot
+    // be opened (couldNotOpen set); for music "PATH: reason", for an effect
+    // the reason alone.
+    std::string failure;
+    bool couldNotOpen = false;
+};
+SoundFile readSoundFile(const std::string& path, SoundKind kind, const MixerFormat& mixer);
+// The format the audio device plays (called on the main thread).
+MixerFormat mixerFormat();
 }  // namespace yarn_detail

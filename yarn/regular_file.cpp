@@ -72,9 +72,34 @@ OpenedFile openRegularForReading(const std::string& path)
 
 OpenedFile openRegularForWriting(const std::string& path, WriteMode mode)
 {
+    // A link is refused before anything is opened, and O_NOFOLLOW refuses one
+    // that took the path's place since; the file is emptied only after the
+    // descriptor is known to be a regular file with no other name. A link to
+    // something that is no regular file is refused as that.
     if (existsAsOther(path))
         return failed(kNotRegularFile, 0);
-    return openChecked(path, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND));
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return failed(kLinkedFile, 0);
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == WriteMode::Append ? O_APPEND : 0);
+    OpenedFile file = openChecked(path, flags);
+    if (file.fd < 0)
+        return file.error == ELOOP ? failed(kLinkedFile, 0) : file;
+    const bool known = fstat(file.fd, &info) == 0;
+    const int error = errno;
+    if (!known || info.st_nlink > 1) {
+        close(file.fd);
+        return known ? failed(kLinkedFile, 0) : systemFailure(error);
+    }
+    if (mode == WriteMode::Truncate) {
+        if (ftruncate(file.fd, 0) != 0) {
+            const int truncateError = errno;
+            close(file.fd);
+            return systemFailure(truncateError);
+        }
+        file.size = 0;
+    }
+    return file;
 }
 
 std::size_t readAt(int fd, std::uint64_t offset, void* buffer, std::size_t size)

@@ -4,6 +4,7 @@
 #include "yarn/library_chatter.h"
 #include "yarn/platform.h"
 #include "yarn/regular_file.h"
+#include "yarn/sound_decode.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
@@ -200,7 +201,8 @@ void Yarn_init(const YarnStart& start)
 
     yarn_platform::keepPictureThroughModeChanges(screen);
 
-    if (yarn_detail::withoutLibraryChatter([] { return Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024); }) < 0)
+    if (yarn_detail::withoutLibraryChatter([] { return Mix_OpenAudio(yarn_detail::kRequestedMixer.rate, yarn_detail::kRequestedMixer.format,
+                                                          yarn_detail::kRequestedMixer.channels, 1024); }) < 0)
         throw YarnFailure(std::string("Yarn_init: ") + SDL_GetError());
     audioOpen = true;
 
@@ -228,6 +230,7 @@ void Yarn_quit()
         Mix_CloseAudio();
         audioOpen = false;
     }
+    yarn_detail::forgetPreparedSounds();
     SDL_Quit();
 }
 

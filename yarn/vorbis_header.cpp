@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace yarn_detail {
@@ -20,6 +21,11 @@ constexpr int kShortestBlockBits = 6;  // 64 samples
 constexpr int kLongestBlockBits = 13;  // 8192 samples
 // The file is searched for pages this many bytes at a time.
 constexpr std::size_t kSearchWindow = 1 << 16;
+// A Vorbis stream's identification, comment and setup headers, which must all
+// end within this many bytes of its start: the decoder reads on until it has
+// them, and a header never checked could be any.
+constexpr std::size_t kHeaderPackets = 3;
+constexpr std::uint64_t kLongestHeaderSearch = 1u << 20;
 
 std::uint32_t le32(const unsigned char* p)
 {
@@ -44,150 +50,33 @@ std::uint32_t pageChecksum(const std::vector<unsigned char>& page)
     return oggPageChecksum(page.data(), page.size());
 }
 
-enum class Page {
-    Other,     // no page that begins a stream, or one the decoder skips
-    Foreign,   // begins a stream of some other kind
-    Vorbis,    // begins a Vorbis stream; header filled in
-};
-
-// One page whose checksum is right: its stream, its flags, its segments.
-struct WholePage {
-    std::uint32_t serial = 0;
-    unsigned char flags = 0;
-    std::vector<unsigned char> lacing;
-    std::vector<unsigned char> body;
-    std::uint64_t length = 0;  // header and body
-};
-
-// Reads the page at offset; false when there is none, or its checksum is wrong.
-bool readWholePage(const ReadAt& read, std::uint64_t offset, WholePage& out)
-{
-    unsigned char fixed[kPageHeaderBytes];
-    if (read(offset, fixed, sizeof fixed) != sizeof fixed || std::memcmp(fixed, kCapture, 4) != 0 || fixed[4] != 0)
-        return false;
-    const std::size_t segments = fixed[26];
-    std::vector<unsigned char> page(kPageHeaderBytes + segments);
-    if (read(offset, page.data(), page.size()) != page.size())
-        return false;
-    std::size_t body = 0;
-    for (std::size_t i = 0; i < segments; ++i)
-        body += page[kPageHeaderBytes + i];
-    const std::size_t headerBytes = page.size();
-    page.resize(headerBytes + body);
-    if (read(offset + headerBytes, page.data() + headerBytes, body) != body ||
-        pageChecksum(page) != le32(page.data() + 22))
-        return false;
-    out.serial = le32(page.data() + 14);
-    out.flags = page[5];
-    out.lacing.assign(page.begin() + kPageHeaderBytes, page.begin() + std::ptrdiff_t(headerBytes));
-    out.body.assign(page.begin() + std::ptrdiff_t(headerBytes), page.end());
-    out.length = page.size();
-    return true;
-}
-
-// Reads the page starting at offset, if it is one that begins a stream.
-Page readStreamStart(const ReadAt& read, std::uint64_t offset, VorbisIdentification& header)
-{
-    unsigned char fixed[kPageHeaderBytes];
-    if (read(offset, fixed, sizeof fixed) != sizeof fixed || std::memcmp(fixed, kCapture, 4) != 0 ||
-        fixed[4] != 0 || (fixed[5] & kBeginsStream) == 0)
-        return Page::Other;
-    const std::size_t segments = fixed[26];
-    std::vector<unsigned char> page(kPageHeaderBytes + segments);
-    if (read(offset, page.data(), page.size()) != page.size())
-        return Page::Other;
-    std::size_t body = 0;
-    std::size_t firstPacket = 0;
-    bool packetEnded = false;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const unsigned char lacing = page[kPageHeaderBytes + i];
-        body += lacing;
-        if (!packetEnded)
-            firstPacket += lacing;
-        packetEnded = packetEnded || lacing < 255;
-    }
-    const std::size_t headerBytes = page.size();
-    page.resize(headerBytes + body);
-    if (read(offset + headerBytes, page.data() + headerBytes, body) != body ||
-        pageChecksum(page) != le32(page.data() + 22))
-        return Page::Other;
-    if (!readVorbisIdentification(page.data() + headerBytes, firstPacket, header))
-        return Page::Foreign;
-    return Page::Vorbis;
-}
-
-// The first three packets of the stream that begins at offset: the
-// identification, comment and setup headers. The stream's pages are found as
-// the decoder finds them, by capture pattern, serial number and checksum;
-// fewer packets come back when the stream or the search ends first.
-constexpr int kHeaderPackets = 3;
-constexpr std::uint64_t kLongestHeaderSearch = 1u << 20;
-
-std::vector<std::vector<unsigned char>> headerPackets(const ReadAt& file, std::uint64_t start,
-                                                      std::uint64_t fileLength)
-{
-    // The stretch searched, read once.
-    std::vector<unsigned char> stretch(std::size_t(std::min(fileLength - start, kLongestHeaderSearch)));
-    stretch.resize(file(start, stretch.data(), stretch.size()));
-    const ReadAt read = readFromMemory(stretch.data(), stretch.size());
-    std::vector<std::vector<unsigned char>> packets;
-    WholePage first;
-    if (!readWholePage(read, 0, first))
-        return packets;
-    std::vector<unsigned char> packet;
-    std::uint64_t offset = 0;
-    WholePage page = first;
-    for (;;) {
-        std::size_t at = 0;
-        for (const unsigned char lacing : page.lacing) {
-            packet.insert(packet.end(), page.body.begin() + std::ptrdiff_t(at),
-                          page.body.begin() + std::ptrdiff_t(at + lacing));
-            at += lacing;
-            if (lacing < 255) {
-                packets.push_back(std::move(packet));
-                packet.clear();
-                if (packets.size() == kHeaderPackets)
-                    return packets;
-            }
-        }
-        // The next page of the same stream.
-        offset += page.length;
-        bool found = false;
-        for (; offset + kPageHeaderBytes <= stretch.size(); ++offset) {
-            if (stretch[offset] == 'O' && std::memcmp(stretch.data() + offset, kCapture, sizeof kCapture) == 0 &&
-                readWholePage(read, offset, page) && page.serial == first.serial) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return packets;
-    }
-}
-
 // Bits of a packet, least significant first, as Vorbis packs them.
 class BitReader {
 public:
-    explicit BitReader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+    BitReader(const unsigned char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
     // Reads up to 32 bits; ok() turns false past the end.
     std::uint32_t take(int bits)
     {
-        std::uint32_t value = 0;
-        for (int i = 0; i < bits; ++i) {
-            const std::size_t byte = position_ >> 3;
-            if (byte >= bytes_.size()) {
-                ok_ = false;
-                return 0;
-            }
-            value |= std::uint32_t((bytes_[byte] >> (position_ & 7)) & 1) << i;
-            ++position_;
+        if (bits == 0)
+            return 0;
+        if (position_ + std::uint64_t(bits) > std::uint64_t(size_) * 8) {
+            ok_ = false;
+            position_ = std::uint64_t(size_) * 8;
+            return 0;
         }
-        return value;
+        const std::size_t first = std::size_t(position_ >> 3);
+        const int shift = int(position_ & 7);
+        std::uint64_t value = 0;
+        for (int i = 0; i * 8 < bits + shift; ++i)
+            value |= std::uint64_t(bytes_[first + std::size_t(i)]) << (8 * i);
+        position_ += std::uint64_t(bits);
+        return std::uint32_t((value >> shift) & ((std::uint64_t(1) << bits) - 1));
     }
     bool ok() const { return ok_; }
 
 private:
-    const std::vector<unsigned char>& bytes_;
+    const unsigned char* bytes_;
+    std::size_t size_;
     std::uint64_t position_ = 0;
     bool ok_ = true;
 };
@@ -227,6 +116,16 @@ std::uint64_t lookupValues(std::uint32_t entries, std::uint32_t dim)
     return root;
 }
 
+// The decoder keeps 8 bytes an entry of a codebook on its stack while it
+// builds the book, and per used entry about 26 bytes of tables plus 4 bytes
+// a dimension (and 8 bytes a value of a lookup). The encoder's largest books
+// have 6561 entries of 8 dimensions, and a whole setup's tables take about
+// 0.5 MB; far larger books only cost memory and start-up time (221 books of
+// 2^19 entries take a gigabyte and 11 s).
+constexpr std::uint32_t kMostCodebookEntries = 1u << 14;
+constexpr std::uint64_t kTableBytesPerEntry = 26;
+constexpr std::uint64_t kMostCodebookTableBytes = 32u << 20;
+
 // Empty when every codebook of the setup header has codeword lengths that
 // make a whole prefix code (or a single codeword), as the decoder demands
 // before it decodes a packet; otherwise the reason. The system's decoder
@@ -236,14 +135,18 @@ std::string checkCodebooks(const std::vector<unsigned char>& setup)
 {
     if (setup.size() < 7 || std::memcmp(setup.data(), "\x05vorbis", 7) != 0)
         return "";
-    const std::vector<unsigned char> body(setup.begin() + 7, setup.end());
-    BitReader bits(body);
+    BitReader bits(setup.data() + 7, setup.size() - 7);
     const std::uint32_t books = bits.take(8) + 1;
+    std::uint64_t tables = 0;
     for (std::uint32_t book = 0; book < books && bits.ok(); ++book) {
         if (bits.take(24) != 0x564342)
             return "";
         const std::uint32_t dim = bits.take(16);
         const std::uint32_t entries = bits.take(24);
+        if (bits.ok() && entries > kMostCodebookEntries)
+            return "codebook " + std::to_string(book) + " has " + std::to_string(entries) + " entries, more than " +
+                   std::to_string(kMostCodebookEntries);
+        tables += std::uint64_t(entries) * (kTableBytesPerEntry + 4 * std::uint64_t(dim));
         // Kraft's sum of the used codewords, in units of 2^-32.
         std::uint64_t sum = 0;
         std::uint32_t used = 0;
@@ -275,6 +178,7 @@ std::string checkCodebooks(const std::vector<unsigned char>& setup)
             const int valueBits = int(bits.take(4)) + 1;
             bits.take(1);
             const std::uint64_t values = lookup == 1 ? lookupValues(entries, dim) : std::uint64_t(entries) * dim;
+            tables += 8 * values;
             for (std::uint64_t v = 0; v < values && bits.ok(); ++v)
                 bits.take(valueBits);
         } else if (lookup != 0) {
@@ -284,13 +188,264 @@ std::string checkCodebooks(const std::vector<unsigned char>& setup)
             return "";
         if (used > 1 && sum != (std::uint64_t(1) << 32))
             return "codebook " + std::to_string(book) + " has codeword lengths that make no whole prefix code";
+        if (tables > kMostCodebookTableBytes)
+            return "codebooks 0 to " + std::to_string(book) + " need more than " +
+                   std::to_string(kMostCodebookTableBytes) + " bytes of decoder tables";
     }
     return "";
+}
+
+// One page whose checksum is right: its stream, its flags, its segments.
+// The bytes are kept in one buffer used again for every page: the walk makes
+// no allocation a page.
+struct Page {
+    std::uint32_t serial = 0;
+    std::uint32_t sequence = 0;
+    unsigned char flags = 0;
+    std::size_t segments = 0;
+    std::vector<unsigned char> bytes;  // header and body
+    std::uint64_t length = 0;
+    unsigned char lacing(std::size_t segment) const { return bytes[kPageHeaderBytes + segment]; }
+    const unsigned char* body() const { return bytes.data() + kPageHeaderBytes + segments; }
+    std::size_t bodyBytes() const { return std::size_t(length) - kPageHeaderBytes - segments; }
+};
+
+constexpr unsigned char kContinued = 0x01;
+
+// What reading pages costs is bounded by the file's length: every page read
+// whole is checksummed, and a file full of capture patterns whose checksums
+// are wrong would otherwise be read again and again.
+constexpr std::uint64_t kChecksumWorkPerByte = 4;
+constexpr std::uint64_t kLeastChecksumWork = 1u << 20;
+
+// Reads the page at offset; false when there is none, or its checksum is
+// wrong. Adds the bytes checksummed to work.
+bool readPage(const ReadAt& read, std::uint64_t offset, Page& out, std::uint64_t& work)
+{
+    std::vector<unsigned char>& page = out.bytes;
+    page.resize(kPageHeaderBytes);
+    if (read(offset, page.data(), kPageHeaderBytes) != kPageHeaderBytes ||
+        std::memcmp(page.data(), kCapture, 4) != 0 || page[4] != 0)
+        return false;
+    const std::size_t segments = page[26];
+    page.resize(kPageHeaderBytes + segments);
+    if (read(offset + kPageHeaderBytes, page.data() + kPageHeaderBytes, segments) != segments)
+        return false;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i)
+        body += page[kPageHeaderBytes + i];
+    const std::size_t headerBytes = page.size();
+    page.resize(headerBytes + body);
+    if (read(offset + headerBytes, page.data() + headerBytes, body) != body)
+        return false;
+    work += page.size();
+    if (pageChecksum(page) != le32(page.data() + 22))
+        return false;
+    out.serial = le32(page.data() + 14);
+    out.sequence = le32(page.data() + 18);
+    out.flags = page[5];
+    out.segments = segments;
+    out.length = page.size();
+    return true;
+}
+
+// Finds capture patterns a window at a time.
+class Scanner {
+public:
+    Scanner(const ReadAt& read, std::uint64_t length) : read_(read), length_(length) {}
+    // The first capture pattern at or after offset, or length when none.
+    std::uint64_t next(std::uint64_t offset)
+    {
+        for (; offset + sizeof kCapture <= length_; ++offset) {
+            if (offset < base_ || offset + sizeof kCapture > base_ + window_.size()) {
+                base_ = offset;
+                window_.resize(kSearchWindow + sizeof kCapture - 1);
+                window_.resize(read_(base_, window_.data(), window_.size()));
+                if (window_.size() < sizeof kCapture)
+                    return length_;
+            }
+            const unsigned char* at = window_.data() + (offset - base_);
+            if (*at == 'O' && std::memcmp(at, kCapture, sizeof kCapture) == 0)
+                return offset;
+        }
+        return length_;
+    }
+
+private:
+    const ReadAt& read_;
+    std::uint64_t length_;
+    std::uint64_t base_ = 0;
+    std::vector<unsigned char> window_;
+};
+
+// A Vorbis stream whose three header packets are being gathered, as the
+// decoder's page reader joins them: a page out of sequence drops the packet
+// it was in, and a page marked as continuing a packet, when none is open,
+// has that packet's rest dropped.
+struct Stream {
+    std::uint64_t start = 0;  // its first page
+    std::uint32_t nextSequence = 0;
+    std::vector<unsigned char> open;  // the packet not yet ended
+    bool packetOpen = false;
+    std::vector<std::vector<unsigned char>> packets;
+};
+
+// Adds a page's packets to the stream; false when a page is missing.
+bool pageIn(Stream& stream, const Page& page, bool first)
+{
+    if (!first && page.sequence != stream.nextSequence)
+        return false;
+    stream.nextSequence = page.sequence + 1;
+    std::size_t segment = 0, at = 0;
+    if ((page.flags & kContinued) && !stream.packetOpen) {
+        for (; segment < page.segments; ++segment) {
+            at += page.lacing(segment);
+            if (page.lacing(segment) < 255) {
+                ++segment;
+                break;
+            }
+        }
+    }
+    stream.open.reserve(stream.open.size() + page.bodyBytes());
+    for (; segment < page.segments && stream.packets.size() < kHeaderPackets; ++segment) {
+        const unsigned char lacing = page.lacing(segment);
+        stream.open.insert(stream.open.end(), page.body() + at, page.body() + at + lacing);
+        at += lacing;
+        stream.packetOpen = lacing == 255;
+        if (lacing < 255) {
+            stream.packets.push_back(std::move(stream.open));
+            stream.open.clear();
+        }
+    }
+    return true;
 }
 
 std::string at(std::uint64_t offset, const std::string& reason)
 {
     return "at byte " + std::to_string(offset) + ": " + reason;
+}
+
+// A page that begins a stream: a new Vorbis stream to follow (vorbis set),
+// a stream of another kind (ignored, as the decoder ignores it), or a
+// refusal of its identification header.
+// The Vorbis streams whose headers are being gathered, by serial number,
+// and by their start (the first to run out of room is the earliest).
+struct Streams {
+    std::map<std::uint32_t, Stream> bySerial;
+    std::map<std::uint64_t, std::uint32_t> byStart;
+    void erase(std::uint32_t serial)
+    {
+        const auto found = bySerial.find(serial);
+        if (found == bySerial.end())
+            return;
+        byStart.erase(found->second.start);
+        bySerial.erase(found);
+    }
+};
+
+std::string beginStream(const Page& page, std::uint64_t offset, Streams& streams, bool& vorbis)
+{
+    Stream stream;
+    stream.start = offset;
+    pageIn(stream, page, true);
+    VorbisIdentification header;
+    vorbis = !stream.packets.empty() &&
+             readVorbisIdentification(stream.packets[0].data(), stream.packets[0].size(), header);
+    streams.erase(page.serial);
+    if (!vorbis)
+        return "";
+    const std::string refusal = checkVorbisIdentification(header);
+    if (!refusal.empty())
+        return at(offset, refusal);
+    streams.byStart[offset] = page.serial;
+    streams.bySerial[page.serial] = std::move(stream);
+    return "";
+}
+
+// The refusal of a stream once its three packets are in: its codebooks.
+std::string endHeaders(const Stream& stream)
+{
+    const std::string refusal = checkCodebooks(stream.packets[2]);
+    return refusal.empty() ? "" : at(stream.start, refusal);
+}
+
+std::string headersNotWithin(const Stream& stream)
+{
+    return at(stream.start, "its three header packets are not within its first " +
+                                std::to_string(kLongestHeaderSearch) + " bytes");
+}
+
+// Looks through the pages inside a page for one that begins a Vorbis
+// stream: the decoder finds pages by their capture pattern when it seeks, so
+// it could start a stream there that the walk never follows. No real file
+// has one; a refusal, with no checksum read.
+std::string streamStartInside(const Page& page, std::uint64_t offset)
+{
+    const unsigned char* body = page.body();
+    const std::size_t size = page.bodyBytes();
+    for (std::size_t i = 0; i + kPageHeaderBytes + 1 + 7 <= size; ++i) {
+        const unsigned char* p = body + i;
+        if (p[0] != 'O' || std::memcmp(p, kCapture, 4) != 0 || p[4] != 0 || (p[5] & kBeginsStream) == 0)
+            continue;
+        const std::size_t packet = kPageHeaderBytes + p[26];
+        if (i + packet + 7 <= size && std::memcmp(p + packet, "\x01vorbis", 7) == 0)
+            return at(offset + (page.length - size) + i, "a Vorbis stream begins inside another page");
+    }
+    return "";
+}
+
+// Every page, in order, as the decoder's page reader finds them: a capture
+// pattern whose page has a wrong checksum is skipped a byte at a time, a
+// right one as a whole. Each stream start is checked, and each Vorbis
+// stream's header packets gathered; the walk is linear in the file's length.
+std::string walkPages(const ReadAt& read, std::uint64_t fileLength)
+{
+    Scanner scanner(read, fileLength);
+    Streams streams;
+    const std::uint64_t mostWork = kLeastChecksumWork + kChecksumWorkPerByte * fileLength;
+    std::uint64_t work = 0;
+    Page page;
+    for (std::uint64_t offset = 0;;) {
+        const std::uint64_t found = scanner.next(offset);
+        if (!streams.byStart.empty() && found > streams.byStart.begin()->first + kLongestHeaderSearch)
+            return headersNotWithin(streams.bySerial[streams.byStart.begin()->second]);
+        if (found >= fileLength)
+            break;
+        const bool whole = readPage(read, found, page, work);
+        if (work > mostWork)
+            return at(found, "its pages take more than " + std::to_string(kChecksumWorkPerByte) +
+                                 " reads of the file to look through");
+        if (!whole) {
+            if (found == 0)
+                return "its first page does not begin a Vorbis stream";
+            offset = found + 1;
+            continue;
+        }
+        std::string refusal = streamStartInside(page, found);
+        if (refusal.empty() && (page.flags & kBeginsStream)) {
+            bool vorbis = false;
+            refusal = beginStream(page, found, streams, vorbis);
+            if (found == 0 && !vorbis)
+                return "its first page does not begin a Vorbis stream";
+        } else if (refusal.empty()) {
+            const auto stream = streams.bySerial.find(page.serial);
+            if (stream != streams.bySerial.end() && !pageIn(stream->second, page, false))
+                refusal = at(stream->second.start, "a page of its headers is missing");
+        }
+        if (!refusal.empty())
+            return refusal;
+        const auto stream = streams.bySerial.find(page.serial);
+        if (stream != streams.bySerial.end() && stream->second.packets.size() == kHeaderPackets) {
+            refusal = endHeaders(stream->second);
+            if (!refusal.empty())
+                return refusal;
+            streams.erase(page.serial);
+        }
+        offset = found + page.length;
+    }
+    if (!streams.byStart.empty())
+        return at(streams.byStart.begin()->first, "its three header packets are not all in the file");
+    return "";
 }
 
 }  // namespace
@@ -343,33 +498,7 @@ std::string checkVorbisHeaders(const ReadAt& read, std::uint64_t fileLength)
     if (fileLength > kLongestMusicBytes)
         return "a music file of " + std::to_string(fileLength) + " bytes is longer than " +
                std::to_string(kLongestMusicBytes);
-    VorbisIdentification header;
-    if (readStreamStart(read, 0, header) != Page::Vorbis)
-        return "its first page does not begin a Vorbis stream";
-
-    // Every capture pattern in the file is a candidate page: the decoder
-    // finds pages the same way after anything it cannot read.
-    std::vector<unsigned char> window(kSearchWindow + sizeof kCapture - 1);
-    for (std::uint64_t base = 0; base < fileLength; base += kSearchWindow) {
-        const std::size_t got = read(base, window.data(), window.size());
-        for (std::size_t i = 0; i + sizeof kCapture <= got && i < kSearchWindow; ++i) {
-            if (window[i] != 'O' || std::memcmp(window.data() + i, kCapture, sizeof kCapture) != 0)
-                continue;
-            if (readStreamStart(read, base + i, header) != Page::Vorbis)
-                continue;
-            std::string refusal = checkVorbisIdentification(header);
-            if (refusal.empty()) {
-                const auto packets = headerPackets(read, base + i, fileLength);
-                if (packets.size() == kHeaderPackets)
-                    refusal = checkCodebooks(packets[2]);
-            }
-            if (!refusal.empty())
-                return at(base + i, refusal);
-        }
-        if (got < window.size())
-            break;
-    }
-    return "";
+    return walkPages(read, fileLength);
 }
 
 }  // namespace yarn_detail

@@ -9,9 +9,10 @@ namespace {
 constexpr std::size_t kRiffHeaderBytes = 12;  // "RIFF", length, "WAVE"
 constexpr std::size_t kChunkHeaderBytes = 8;  // four-letter id, length
 constexpr std::size_t kFormatBytes = 16;      // the fields every format chunk has
+constexpr std::size_t kExtensibleBytes = 40;  // and those of the extensible format
+constexpr std::size_t kSubFormatAt = 24;      // where its sub-format's tag is
 // Chunks looked at up to the data chunk; real files have two to four.
 constexpr int kMostChunks = 64;
-constexpr std::uint32_t kSampleSizes[] = {4, 8, 16, 24, 32};  // ADPCM, PCM, float
 
 std::uint32_t le16(const unsigned char* p)
 {
@@ -23,21 +24,31 @@ std::uint32_t le32(const unsigned char* p)
     return le16(p) | le16(p + 2) << 16;
 }
 
-// Format tags whose samples are stored whole, one after another: PCM, float,
-// A-law, mu-law and the extensible format (whose sub-format is one of them).
-constexpr std::uint32_t kPlainSampleFormats[] = {0x0001, 0x0003, 0x0006, 0x0007, 0xFFFE};
+constexpr std::uint32_t kExtensible = 0xFFFE;  // its sub-format's tag follows the basic fields
+
+// The formats the loader decodes into samples the mixer takes: 8- and 16-bit
+// PCM, 8-bit A-law and mu-law, and 4-bit MS and IMA ADPCM. It refuses 24- and
+// 32-bit PCM and float (the samples it would make have no format of the
+// mixer's), so they are refused here with the others.
+struct Decodable {
+    std::uint32_t tag, bits;
+    bool plain;  // samples stored whole, one frame after another
+};
+constexpr Decodable kDecodable[] = {
+    {0x0001, 8, true}, {0x0001, 16, true}, {0x0006, 8, true}, {0x0007, 8, true}, {0x0002, 4, false}, {0x0011, 4, false},
+};
 
 struct Format {
     std::uint32_t tag, channels, rate, blockAlign, bits;
 };
 
-bool storesPlainSamples(const Format& format)
+const Decodable* decodable(const Format& format)
 {
-    for (const std::uint32_t tag : kPlainSampleFormats) {
-        if (format.tag == tag)
-            return true;
+    for (const Decodable& known : kDecodable) {
+        if (known.tag == format.tag && known.bits == format.bits)
+            return &known;
     }
-    return false;
+    return nullptr;
 }
 
 std::string checkFormat(const Format& format)
@@ -45,16 +56,15 @@ std::string checkFormat(const Format& format)
     const std::string range = checkRateAndChannels(format.rate, format.channels);
     if (!range.empty())
         return range;
-    bool knownSize = false;
-    for (const std::uint32_t size : kSampleSizes)
-        knownSize = knownSize || format.bits == size;
-    if (!knownSize)
-        return std::to_string(format.bits) + " bits per sample is none of 4, 8, 16, 24 or 32";
+    const Decodable* known = decodable(format);
+    if (!known)
+        return std::to_string(format.bits) + "-bit samples of format " + std::to_string(format.tag) +
+               " are none the loader decodes (8- or 16-bit PCM, 8-bit A-law or mu-law, 4-bit ADPCM)";
     // The decoder counts frames in blocks; a block smaller than a frame of
     // every channel leaves a cut frame at the end, which the mixer copies
     // past its buffer.
     const std::uint32_t frameBytes = format.channels * ((format.bits + 7) / 8);
-    if (storesPlainSamples(format) && format.blockAlign != frameBytes)
+    if (known->plain && format.blockAlign != frameBytes)
         return "a block of " + std::to_string(format.blockAlign) + " bytes is not one frame of " +
                std::to_string(format.channels) + " channels at " + std::to_string(format.bits) + " bits (" +
                std::to_string(frameBytes) + " bytes)";
@@ -76,9 +86,7 @@ std::string checkData(const Format& format, std::uint64_t length, std::uint64_t 
     return "";
 }
 
-}  // namespace
-
-std::string checkWavHeader(const ReadAt& read, std::uint64_t fileLength)
+std::string checkChunks(const ReadAt& read, std::uint64_t fileLength)
 {
     unsigned char riff[kRiffHeaderBytes];
     if (read(0, riff, sizeof riff) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
@@ -97,6 +105,13 @@ std::string checkWavHeader(const ReadAt& read, std::uint64_t fileLength)
             if (length < kFormatBytes || read(offset + kChunkHeaderBytes, bytes, sizeof bytes) != sizeof bytes)
                 return "";
             format = {le16(bytes), le16(bytes + 2), le32(bytes + 4), le16(bytes + 12), le16(bytes + 14)};
+            unsigned char subFormat[2];
+            if (format.tag == kExtensible) {
+                format.tag = length >= kExtensibleBytes &&
+                                     read(offset + kChunkHeaderBytes + kSubFormatAt, subFormat, 2) == 2
+                                 ? le16(subFormat)
+                                 : kExtensible;
+            }
             const std::string refusal = checkFormat(format);
             if (!refusal.empty())
                 return refusal;
@@ -114,6 +129,17 @@ std::string checkWavHeader(const ReadAt& read, std::uint64_t fileLength)
                    std::to_string(kMostChunks) + " chunks";
     }
     return "";
+}
+
+}  // namespace
+
+std::string checkWavHeader(const ReadAt& read, std::uint64_t fileLength)
+{
+    const std::string refusal = checkChunks(read, fileLength);
+    if (refusal.empty() && fileLength > kLongestEffectFileBytes)
+        return "an effect file of " + std::to_string(fileLength) + " bytes is longer than " +
+               std::to_string(kLongestEffectFileBytes);
+    return refusal;
 }
 
 }  // namespace yarn_detail

@@ -19,6 +19,9 @@ namespace yarn_detail {
 // 20 MB on top of the game (measured: 8 MiB at 192 kHz, 10 s at 192 kHz mono).
 constexpr std::uint32_t kLongestEffectBytes = 8u << 20;
 constexpr std::uint32_t kLongestEffectSeconds = 10;
+// The longest effect file, its data and whatever chunks come with it: the
+// loader reads it whole.
+constexpr std::uint64_t kLongestEffectFileBytes = 2 * std::uint64_t(kLongestEffectBytes);
 
 // Empty when the sound may be loaded: a RIFF WAVE file with no format chunk
 // the mixer could read (the mixer says so), or with a sane rate, channel count
@@ -26,7 +29,8 @@ constexpr std::uint32_t kLongestEffectSeconds = 10;
 // within kLongestEffectBytes and kLongestEffectSeconds. Otherwise the reason,
 // for example "not a RIFF WAVE file" or "a rate of 1 Hz is outside 4000 to
 // 192000 Hz"; also for a format or data chunk hidden behind dozens of others,
-// which the mixer would hunt for through the whole file.
+// which the mixer would hunt for through the whole file, and for a file
+// longer than kLongestEffectFileBytes.
 std::string checkWavHeader(const ReadAt& read, std::uint64_t fileLength);
 
 }  // namespace yarn_detail

@@ -122,6 +122,15 @@ void Yarn_fillRect(int x, int y, int w, int h, int red, int green, int blue);
 
 // ---- Sound effects and music ---------------------------------------------
 
+// Called by the resource table at start for every effect (before Yarn_init,
+// prepareEffects) and tune (after the effects are loaded): starts reading,
+// checking and decoding the file in full (in a helper process) in the
+// background, so that the files are decoded side by side and while SDL
+// starts. The later
+// Yarn_loadWAV or Yarn_playBgm of the file takes that verdict, and raises
+// its failure then; without a prepare they do the same work themselves.
+void Yarn_prepareWAV(std::string_view file);
+void Yarn_prepareBgm(std::string_view file);
 // Loads a WAV effect under a key (a separate store from the pictures).
 void Yarn_loadWAV(std::string_view key, std::string_view file);
 // Plays an effect on the first free channel; no free channel is no error.

@@ -44,7 +44,13 @@ constexpr const char* resourceFile(std::string_view key)
     return "";
 }
 
-// Registers the game's pictures and sound effects under their keys. Called
+// Starts decoding every effect in full, each in a helper process, in the
+// background (Yarn_prepareWAV). Called by startGame before Yarn_init, so the
+// helpers run while SDL starts.
+void prepareEffects();
+
+// Registers the game's pictures and sound effects under their keys, and
+// starts decoding the tunes in the background (Yarn_prepareBgm). Called
 // once by startGame after Yarn_init; the first failing load ends the run with
 // that loader's message.
 void loadResources();

@@ -16,6 +16,8 @@ void startGame(const StartOptions& options)
     start.fullScreen = kFullScreenAtStart;
     start.drivers = options.drivers;
     start.largestPicture = kLargestPicture;
+    if (options.resources == Resources::Loaded)
+        prepareEffects();
     Yarn_init(start);
     if (options.resources == Resources::Loaded)
         loadResources();

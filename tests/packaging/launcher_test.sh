@@ -155,6 +155,35 @@ else
     fail "terminate: run.log is '$(cat "$home/.local/share/quorvix/run.log")'"
 fi
 
+# A relative HOME is refused with one line and nothing is made under the
+# folder the launcher was started from.
+launch "relhome" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+status=$?
+[ "$status" -eq 1 ] || fail "relative HOME: launcher status $status, wanted 1"
+[ "$(cat "$work/err")" = "Quorvix: HOME is not an absolute path: relhome" ] ||
+  fail "relative HOME: stderr is '$(cat "$work/err")'"
+[ ! -e "$work/cwd/relhome" ] || fail "a relative HOME made $work/cwd/relhome"
+
+# run.log as a symbolic link and as a hard link to another file: refused with
+# one line before it is emptied, and the other file keeps its bytes.
+for kind in symbolic hard; do
+  home="$work/home-log-$kind"
+  folder="$home/.local/share/quorvix"
+  mkdir -p "$folder"
+  printf 'precious\n' >"$work/precious-$kind"
+  if [ "$kind" = symbolic ]; then
+    ln -s "$work/precious-$kind" "$folder/run.log"
+  else
+    ln "$work/precious-$kind" "$folder/run.log"
+  fi
+  launch "$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  status=$?
+  [ "$status" -eq 1 ] || fail "$kind-linked run.log: launcher status $status, wanted 1"
+  [ "$(cat "$work/err")" = "Quorvix: $folder/run.log: a link to another file" ] ||
+    fail "$kind-linked run.log: stderr is '$(cat "$work/err")'"
+  [ "$(cat "$work/precious-$kind")" = precious ] || fail "$kind-linked run.log: the target was changed"
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

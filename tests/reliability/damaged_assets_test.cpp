@@ -68,7 +68,8 @@ AssetFile listed(const Resource& r)
         // A picture padded with a hole still holds all its pixels.
         return {r.file, "Yarn_loadBMP: ", false, r.kind, F, F, F, R};
     case Kind::Effect:
-        return {r.file, "Yarn_loadWAV: ", false, r.kind, F, F, F, R};
+        // An effect is read whole: one padded to 1 GB is refused on its length.
+        return {r.file, "Yarn_loadWAV: ", false, r.kind, F, F, F, F};
     case Kind::Music:
         // A padded stream has no page at its end.
         return {r.file, "Yarn_playBgm: ", true, r.kind, F, F, F, F};

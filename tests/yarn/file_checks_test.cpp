@@ -1,6 +1,7 @@
 // The checks made before SDL sees a file: what kind of file it is, and what
 // the headers of pictures, effects and music claim.
 #include "tests/support/fixture.h"
+#include "tests/support/hostile_ogg.h"
 #include "yarn/bmp_header.h"
 #include "yarn/ogg_tail.h"
 #include "yarn/regular_file.h"
@@ -119,6 +120,31 @@ std::string chunk(const char* id, const std::string& body)
     return bytes;
 }
 
+const std::string kNotDecodedList = " are none the loader decodes (8- or 16-bit PCM, 8-bit A-law or mu-law, 4-bit ADPCM)";
+const std::string kNotDecoded = "-bit samples of format 1" + kNotDecodedList;
+
+// The WAV with another format tag.
+std::string withTag(std::string bytes, std::uint32_t tag)
+{
+    putLe(bytes, 20, tag, 2);
+    return bytes;
+}
+
+// A WAV in the extensible format, whose sub-format is tag.
+std::string extensible(std::uint32_t tag, int bits)
+{
+    std::string format = wav(22050, 1, bits).substr(12, 24);
+    putLe(format, 4, 40, 4);
+    putLe(format, 8, 0xFFFE, 2);
+    std::string extension(24, '\0');
+    putLe(extension, 0, 22, 2);
+    putLe(extension, 2, std::uint32_t(bits), 2);
+    putLe(extension, 8, tag, 2);
+    std::string bytes = "RIFF----WAVE" + format + extension + "data" + std::string(4, '\0');
+    putLe(bytes, 4, std::uint32_t(bytes.size() - 8), 4);
+    return bytes;
+}
+
 ReadAt fromMemory(const std::string& bytes)
 {
     return readFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -132,17 +158,24 @@ TEST(WavHeader, RefusesRatesChannelsAndSampleSizesOutsideSaneRanges)
     const std::pair<std::string, std::string> cases[] = {
         {wav(22050, 1, 16), ""},
         {wav(4000, 8, 8), ""},
-        {wav(192000, 2, 32), ""},
+        {wav(192000, 2, 16), ""},
         {wav(1, 1, 16), "a rate of 1 Hz is outside 4000 to 192000 Hz"},
         {wav(3999, 1, 16), "a rate of 3999 Hz is outside 4000 to 192000 Hz"},
         {wav(192001, 1, 16), "a rate of 192001 Hz is outside 4000 to 192000 Hz"},
         {wav(22050, 0, 16), "0 channels is outside 1 to 8"},
         {wav(22050, 9, 16), "9 channels is outside 1 to 8"},
-        {wav(22050, 1, 12), "12 bits per sample is none of 4, 8, 16, 24 or 32"},
+        // Only what the loader decodes into samples the mixer takes.
+        {wav(22050, 1, 12), "12" + kNotDecoded},
+        {wav(22050, 1, 24), "24" + kNotDecoded},
+        {wav(22050, 1, 32), "32" + kNotDecoded},
+        {withTag(wav(22050, 1, 32), 3), "32-bit samples of format 3" + kNotDecodedList},
+        {withTag(wav(22050, 1, 8), 6), ""},
+        {withTag(wav(22050, 1, 8), 7), ""},
+        {extensible(1, 16), ""},
+        {extensible(3, 32), "32-bit samples of format 3" + kNotDecodedList},
         // A block smaller than a frame leaves the mixer a cut frame to copy.
         {wav(8000, 8, 8, "", 0, 1), "a block of 1 bytes is not one frame of 8 channels at 8 bits (8 bytes)"},
-        {wav(8000, 2, 24, "", 0, 3), "a block of 3 bytes is not one frame of 2 channels at 24 bits (6 bytes)"},
-        {wav(8000, 2, 24), ""},
+        {wav(8000, 2, 16, "", 0, 3), "a block of 3 bytes is not one frame of 2 channels at 16 bits (4 bytes)"},
         // Found behind another chunk of odd length, as the mixer finds it.
         {wav(1, 1, 16, chunk("LIST", "abc")), "a rate of 1 Hz is outside 4000 to 192000 Hz"},
         {wav(22050, 1, 16, manyChunks), "no format chunk among the first 64 chunks"},
@@ -183,8 +216,11 @@ TEST(WavHeader, RefusesDataChunksBeyondTheFileOrTheLongestEffect)
          "a data chunk of 8000 bytes does not fit in the 7999 bytes after its header"},
         {"96 MB at 8 kHz", wav(8000, 1, 8, "", 96u << 20), head + (96u << 20),
          "a data chunk of 100663296 bytes is longer than 8388608"},
-        {"2 GB of float", wav(44100, 2, 32, "", 2147483000u), head + 2147483000u,
+        {"2 GB at 44.1 kHz", wav(44100, 2, 16, "", 2147483000u), head + 2147483000u,
          "a data chunk of 2147483000 bytes is longer than 8388608"},
+        // The file is read whole: whatever comes after the data counts.
+        {"padded past the longest effect file", wav(8000, 1, 8, "", 8000), 16777217,
+         "an effect file of 16777217 bytes is longer than 16777216"},
         {"10 s at 4 kHz", wav(4000, 1, 8, "", 40000), head + 40000, ""},
         {"11 s at 4 kHz", wav(4000, 1, 8, "", 44000), head + 44000, "a data chunk of 44000 bytes lasts longer than 10 s"},
         {"a data chunk before the format", dataFirst, 0, "a data chunk before the format chunk"},
@@ -230,9 +266,12 @@ std::string vorbisStream(int channels, std::uint32_t serialBase = 0)
         samples[i] = (i / 40) % 2 ? 0.2f : -0.2f;
     testing_support::writeOgg("x.ogg", channels, 22050, samples);
     std::string bytes = testing_support::readFile("x.ogg");
-    // Another serial number, so that chained streams are told apart.
-    for (std::size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 4))
+    // Another serial number, so that chained streams are told apart, with
+    // every page's checksum made right again.
+    for (std::size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 4)) {
         putLe(bytes, at + 14, 1 + serialBase, 4);
+        hostile_ogg::fixChecksum(bytes, at);
+    }
     return bytes;
 }
 
@@ -466,6 +505,69 @@ TEST(RegularFile, OnlyRegularFilesAndLinksToThemOpen)
     EXPECT_TRUE(writeAll(appended.fd, "z", 1));
     close(appended.fd);
     EXPECT_EQ(fs::file_size("new"), 3u);
+}
+
+// Files made by hand to make the check and the decoder see different
+// headers, or to make the look through them slow: each is refused, and in
+// time linear in its length.
+TEST(VorbisHeader, RefusesWhatTheDecoderWouldReadOtherwiseOrBuildTooLarge)
+{
+    const std::string tooFar = "at byte 0: its three header packets are not within its first 1048576 bytes";
+    const std::string chained = hostile_ogg::stream(1, 1) + hostile_ogg::stream(2, 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string refusal;  // found in the refusal
+    };
+    const Case cases[] = {
+        // The page reader drops a continued packet when none is open: the
+        // broken setup header behind it is the one it reads.
+        {"a continued-packet flag", hostile_ogg::continuedFlag(),
+         "at byte 0: codebook 0 has codeword lengths that make no whole prefix code"},
+        {"a setup header more than 1 MiB in", hostile_ogg::farSetupHeader(), tooFar},
+        {"an ordered codebook of 2^20 entries", hostile_ogg::hugeCodebooks(1u << 20, 1),
+         " has 1048576 entries, more than 16384"},
+        {"200 codebooks of 2^14 entries", hostile_ogg::hugeCodebooks(1u << 14, 200),
+         " need more than 33554432 bytes of decoder tables"},
+        {"codebooks of 2^14 entries", hostile_ogg::hugeCodebooks(1u << 14, 4), ""},
+        {"32 MiB of stream starts", hostile_ogg::startPages(32u << 20), tooFar},
+        {"a stream start and nothing more", hostile_ogg::startPages(58),
+         "at byte 0: its three header packets are not all in the file"},
+        {"a chain of two links", chained, ""},
+        {"32 MiB of short links", hostile_ogg::chain(32u << 20), ""},
+        // A link whose setup is for other channels than its identification
+        // header says passes here: the decoder refuses it, in the helper.
+        {"a second link that disagrees with itself", hostile_ogg::disagreeingSecondLink(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string refusal = checkVorbisHeaders(fromMemory(c.bytes), c.bytes.size());
+        if (c.refusal.empty())
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    }
+}
+
+// A file to be written is never a link: neither a symbolic link nor a file
+// with a second name is opened, so the file behind either keeps its bytes.
+TEST(RegularFile, FilesToWriteThatAreLinksAreRefusedAndTheirTargetsKept)
+{
+    testing_support::ScratchDir dir;
+    testing_support::writeFile("target", "precious");
+    fs::create_symlink("target", "symbolic");
+    fs::create_hard_link("target", "hard");
+    fs::create_symlink("missing", "dangling");
+    for (const char* name : {"symbolic", "hard", "dangling"}) {
+        for (const WriteMode mode : {WriteMode::Truncate, WriteMode::Append}) {
+            SCOPED_TRACE(std::string(name) + (mode == WriteMode::Truncate ? " emptied" : " appended to"));
+            const OpenedFile file = openRegularForWriting(name, mode);
+            EXPECT_EQ(file.fd, -1);
+            EXPECT_EQ(file.failure, kLinkedFile);
+        }
+    }
+    EXPECT_EQ(testing_support::readFile("target"), "precious");
+    EXPECT_FALSE(fs::exists("missing")) << "a dangling link's target was made";
 }
 
 }  // namespace

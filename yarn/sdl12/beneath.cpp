@@ -162,6 +162,29 @@ std::string openGlRenderer()
     return name;
 }
 
+std::vector<std::string> renderDriverNames()
+{
+    // SDL2's SDL_RendererInfo, of which only the name is read.
+    struct RendererInfo {
+        const char* name;
+        std::uint32_t flags;
+        std::uint32_t formatCount;
+        std::uint32_t formats[16];
+        int widest, tallest;
+    };
+    using Count = int (*)();
+    using Info = int (*)(int, RendererInfo*);
+    const auto count = find<Count>(sdl2(), "SDL_GetNumRenderDrivers");
+    const auto info = find<Info>(sdl2(), "SDL_GetRenderDriverInfo");
+    std::vector<std::string> names;
+    for (int i = 0; count && info && i < count(); ++i) {
+        RendererInfo driver{};
+        if (info(i, &driver) == 0 && driver.name)
+            names.emplace_back(driver.name);
+    }
+    return names;
+}
+
 bool windowManagerRuns()
 {
     using Root = unsigned long (*)(void*);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace yarn_beneath {
 
@@ -31,6 +32,10 @@ void placeWindow(int x, int y);
 // The name OpenGL gives its renderer on a hidden window of its own (for
 // example "llvmpipe (LLVM 15.0.6, 256 bits)"); empty when there is none.
 std::string openGlRenderer();
+
+// The names of the renderers SDL2 has ("opengl", "software", ...); empty
+// when SDL2 cannot be reached.
+std::vector<std::string> renderDriverNames();
 
 // Whether a window manager runs on the X display; true when it cannot be
 // told.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <strings.h>
 
@@ -28,6 +29,18 @@ constexpr const char* kRenderDriverVar = "SDL_RENDER_DRIVER";
 // Read by SDL when it makes the window's own surface (the software renderer
 // draws into it): "software" shows it without OpenGL.
 constexpr const char* kFramebufferVar = "SDL_FRAMEBUFFER_ACCELERATION";
+// The sanitizer build: it always draws with SDL's software renderer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 // The window may take this share of the desktop, in per cent.
 constexpr int kDesktopShare = 85;
 
@@ -53,6 +66,23 @@ bool drawsInSoftware(const std::string& glRenderer)
         if (glRenderer.find(name) != std::string::npos)
             return true;
     return false;
+}
+
+// A renderer name SDL does not have (a typo, another system's name) would
+// make SDL fall back to its default, OpenGL, even where that draws on the
+// processor: such a name is no choice, and the game chooses as if unset. A
+// name is matched as SDL matches it, in any case.
+void forgetUnknownRenderer()
+{
+    const char* chosen = std::getenv(kRenderDriverVar);
+    if (!chosen || !*chosen)
+        return;
+    const std::vector<std::string> names = yarn_beneath::renderDriverNames();
+    for (const std::string& name : names)
+        if (strcasecmp(name.c_str(), chosen) == 0)
+            return;
+    if (!names.empty())
+        unsetenv(kRenderDriverVar);
 }
 
 bool isSet(const char* name)
@@ -222,7 +252,15 @@ void scaleInWholePixels()
 
 void preferSoftwareRendererWithoutGpu()
 {
+    forgetUnknownRenderer();
     const char* chosen = std::getenv(kRenderDriverVar);
+    if (kSanitized) {
+        // OpenGL on the processor (llvmpipe) deadlocks under the sanitizers'
+        // unwinder, and so would the look at what OpenGL draws with.
+        setenv(kRenderDriverVar, "software", 1);
+        setenv(kFramebufferVar, "software", 1);
+        return;
+    }
     if ((chosen && *chosen) || currentDriver() != "x11")
         return;  // the user's choice, or a display SDL draws on without OpenGL
     // SDL draws the window through OpenGL by default. Where OpenGL itself
