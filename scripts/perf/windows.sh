@@ -65,6 +65,6 @@ while [ "$i" -le "$runs" ]; do
     "wineserver $(echo "scale=1; 100 * ($s1 - $s0) / $hz / ($t1 - $t0)" | bc) % of a core," \
     "resident $(awk '/VmRSS/ { print int($2 / 1024) }' "/proc/$game/status") MB"
   xvfb_press Escape
-  wait || true
+  wait "$game" || true
   i=$((i + 1))
 done

@@ -36,16 +36,16 @@ candidate() {
 replay_compare_all "$top" "$native_tool" "$out" || failed=1
 wine_settle
 
-if [ -f "$out/game/CTestTestfile.cmake" ] && [ -d "$out/game/tests" ]; then
+if [ -d "$out/game/tests" ]; then
   if (cd "$out/game" && ctest --output-on-failure -j 4 >"$out/unit.log" 2>&1); then
     echo "ok   unit tests under wine: $(grep -E 'tests passed' "$out/unit.log")"
   else
     failed=1
-    grep -E '(Failed|Not Run|Timeout|\*\*\*)' "$out/unit.log" | sed 's/^/FAIL unit: /'
+    grep -E '\*\*\*(Failed|Not Run|Timeout|Exception)' "$out/unit.log" | sed 's/^/FAIL unit: /'
     echo "FAIL unit tests under wine: $(grep -E 'tests passed' "$out/unit.log") (log: $out/unit.log)"
   fi
-  skipped=$(grep -c 'Skipped' "$out/unit.log" || true)
-  [ "$skipped" -gt 0 ] && grep -h 'SKIPPED\|skipped:' "$out/unit.log" | sort -u | sed 's/^/skip /' | head -n 20
+  # The programs left out under wine, with their reasons.
+  sed 's/^/skip /' "$out/game/skipped-tests.txt" 2>/dev/null || true
   wine_settle
 fi
 
