@@ -34,6 +34,22 @@ candidate() {
 }
 . "$top/tests/lib/replay_compare.sh"
 replay_compare_all "$top" "$native_tool" "$out" || failed=1
+
+# Paths beyond ASCII: a folder and files named in UTF-8 reach the system as
+# the same names. Twice: the second run replaces the files of the first.
+utf8="$out/utf8/Übung-ßpiel"
+rm -rf "$out/utf8"
+mkdir -p "$utf8"
+ln -s "$top/resource" "$utf8/resource"
+utf8_run() {
+  (cd "$utf8" && wine_run "$tool" --from play --frames 1 --shot "0:bild-ä.bmp" --trace-file "spur-é.jsonl") >/dev/null 2>&1
+}
+if utf8_run && utf8_run && cmp -s "$utf8/bild-ä.bmp" "$top/tests/replay/golden/play.bmp" && [ -s "$utf8/spur-é.jsonl" ]; then
+  echo "ok   UTF-8 names: the play frame and the trace written in $utf8"
+else
+  echo "FAIL UTF-8 names: no bild-ä.bmp equal to the play frame, or no spur-é.jsonl, in $utf8"
+  failed=1
+fi
 wine_settle
 
 if [ -d "$out/game/tests" ]; then
