@@ -33,3 +33,9 @@ set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${QUORVIX_WINE_PREFIX} WINEDEBU
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 file(WRITE ${PROJECT_BINARY_DIR}/skipped-tests.txt "")
 add_subdirectory(tests)
+
+# The helper process on Windows, end to end (its POSIX side has its own tests).
+add_executable(windows_helper_probe ${PROJECT_SOURCE_DIR}/tests/windows/helper_probe.cpp)
+target_link_libraries(windows_helper_probe PRIVATE yarn)
+add_test(NAME windows_helper_process COMMAND windows_helper_probe)
+set_tests_properties(windows_helper_process PROPERTIES TIMEOUT 120 LABELS unit)
