@@ -21,7 +21,7 @@ wine_settle
 
 # The window test starts the game as one program: wine with the game.
 game="$out/quorvix-under-wine"
-printf '#!/bin/sh\nexec wine "%s"\n' "$out/quorvix.exe" >"$game"
+printf '#!/bin/sh\nexec wine "%s" </dev/null\n' "$out/quorvix.exe" >"$game"
 chmod +x "$game"
 work="$out/window"
 status=0

@@ -66,14 +66,6 @@ std::vector<wchar_t> helperEnvironment(std::string_view role)
     return block;
 }
 
-HelperRun notStarted(const char* what)
-{
-    HelperRun run;
-    run.failure = std::string("could not be started: ") + what + " failed (error " +
-                  std::to_string(GetLastError()) + ")";
-    return run;
-}
-
 // A job that holds the helper: at most this much committed memory, killed
 // with everything it started when the job's handle is closed.
 HANDLE limitedJob(const HelperLimits& limits)
@@ -140,29 +132,43 @@ std::string exitText(DWORD code)
     return "exited with status " + std::to_string(code);
 }
 
-}  // namespace
+// A helper started and running, with the parent's ends of its pipes.
+struct Started {
+    Handle job, process, toChild, fromChild;
+    std::string failure;  // empty when started
+};
 
-HelperRun runHelper(std::string_view role, std::string_view input, const HelperLimits& limits)
+std::string notStarted(const char* what)
+{
+    return std::string("could not be started: ") + what + " failed (error " + std::to_string(GetLastError()) +
+           ")";
+}
+
+// Starts the helper suspended, puts it in its job, then lets it run. Only the
+// helper's own ends of the pipes are inherited.
+void start(std::string_view role, const HelperLimits& limits, Started& helper)
 {
     const std::wstring program = thisProgram();
-    if (program.empty())
-        return notStarted("GetModuleFileNameW");
+    if (program.empty()) {
+        helper.failure = notStarted("GetModuleFileNameW");
+        return;
+    }
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr;
-    if (!CreatePipe(&inRead, &inWrite, &inherited, 0))
-        return notStarted("CreatePipe");
-    Handle childIn(inRead), toChild(inWrite);
-    if (!CreatePipe(&outRead, &outWrite, &inherited, 0))
-        return notStarted("CreatePipe");
-    Handle childOut(outWrite), fromChild(outRead);
-    // Only the helper's own ends are inherited.
-    SetHandleInformation(toChild.value, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(fromChild.value, HANDLE_FLAG_INHERIT, 0);
-
-    Handle job(limitedJob(limits));
-    if (!job.value)
-        return notStarted("CreateJobObjectW");
-
+    if (!CreatePipe(&inRead, &inWrite, &inherited, 0) || !CreatePipe(&outRead, &outWrite, &inherited, 0)) {
+        helper.failure = notStarted("CreatePipe");
+        return;
+    }
+    Handle childIn(inRead), childOut(outWrite);
+    helper.toChild.value = inWrite;
+    helper.fromChild.value = outRead;
+    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    helper.job.value = limitedJob(limits);
+    if (!helper.job.value) {
+        helper.failure = notStarted("CreateJobObjectW");
+        return;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -173,46 +179,64 @@ HelperRun runHelper(std::string_view role, std::string_view input, const HelperL
     std::wstring commandLine = L"\"" + program + L"\"";
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), nullptr, &startup, &process))
-        return notStarted("CreateProcessW");
-    Handle child(process.hProcess), thread(process.hThread);
-    if (!AssignProcessToJobObject(job.value, child.value)) {
-        TerminateProcess(child.value, 1);
-        return notStarted("AssignProcessToJobObject");
+                        CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                        nullptr, &startup, &process)) {
+        helper.failure = notStarted("CreateProcessW");
+        return;
+    }
+    helper.process.value = process.hProcess;
+    Handle thread(process.hThread);
+    if (!AssignProcessToJobObject(helper.job.value, process.hProcess)) {
+        helper.failure = notStarted("AssignProcessToJobObject");
+        TerminateProcess(process.hProcess, 1);
+        return;
     }
     ResumeThread(thread.value);
-    childIn.reset();
-    childOut.reset();
+}
 
-    // The input is written and the output read on threads of their own, so a
-    // helper that writes before it has read everything cannot stall either.
-    Pipes pipes{input, limits.outputBytes, toChild.value, fromChild.value, {}};
-    toChild.value = nullptr;  // the writer closes it
+// Feeds the input and keeps the output on threads of their own, so a helper
+// that writes before it has read everything cannot stall either, and waits
+// for the helper within the time limit. True when it ended in time.
+bool collect(Started& helper, std::string_view input, const HelperLimits& limits, std::string& output)
+{
+    Pipes pipes{input, limits.outputBytes, helper.toChild.value, helper.fromChild.value, {}};
+    helper.toChild.value = nullptr;  // the writer closes it
     Handle writer(CreateThread(nullptr, 0, writeInput, &pipes, 0, nullptr));
     Handle reader(CreateThread(nullptr, 0, readOutput, &pipes, 0, nullptr));
     if (!writer.value && pipes.toChild)
         CloseHandle(pipes.toChild);
-    if (!writer.value || !reader.value) {
-        TerminateProcess(child.value, 1);
-        WaitForSingleObject(child.value, INFINITE);
-    }
-    const bool inTime = WaitForSingleObject(child.value, limits.milliseconds) == WAIT_OBJECT_0;
+    if (!writer.value || !reader.value)
+        TerminateProcess(helper.process.value, 1);
+    const bool inTime = WaitForSingleObject(helper.process.value, limits.milliseconds) == WAIT_OBJECT_0;
     if (!inTime) {
-        TerminateProcess(child.value, 1);
-        WaitForSingleObject(child.value, INFINITE);
+        TerminateProcess(helper.process.value, 1);
+        WaitForSingleObject(helper.process.value, INFINITE);
     }
-    job.reset();  // ends anything the helper started, which might hold the pipes
+    helper.job.reset();  // ends anything the helper started, which might hold the pipes
     for (HANDLE worker : {writer.value, reader.value}) {
         if (worker && WaitForSingleObject(worker, 2000) != WAIT_OBJECT_0) {
             CancelSynchronousIo(worker);
             WaitForSingleObject(worker, INFINITE);
         }
     }
+    output = std::move(pipes.output);
+    return inTime;
+}
+
+}  // namespace
+
+HelperRun runHelper(std::string_view role, std::string_view input, const HelperLimits& limits)
+{
     HelperRun run;
-    run.output = std::move(pipes.output);
+    Started helper;
+    start(role, limits, helper);
+    if (!helper.failure.empty()) {
+        run.failure = helper.failure;
+        return run;
+    }
+    const bool inTime = collect(helper, input, limits, run.output);
     DWORD code = 1;
-    GetExitCodeProcess(child.value, &code);
+    GetExitCodeProcess(helper.process.value, &code);
     if (!inTime)
         run.failure = "ran past " + std::to_string(limits.milliseconds) + " ms";
     else if (code != 0)
