@@ -45,9 +45,9 @@ release() {
   cp -R "$top/resource" "$stage/Quorvix/resource"
   # Notepad of older Windows shows bare line feeds as one long line.
   sed 's/$/\r/' "$top/front/windows/README.txt" >"$stage/Quorvix/README.txt"
-  (cd "$stage" && find Quorvix -type f | LC_ALL=C sort >files.txt &&
-    # shellcheck disable=SC2046 # the file names have no blanks
-    python3 "$top/scripts/web/pack.py" "$out/quorvix-windows.zip" $(cat files.txt))
+  # shellcheck disable=SC2046 # the file names have no blanks
+  (cd "$stage" && python3 "$top/scripts/web/pack.py" "$out/quorvix-windows.zip" \
+    $(find Quorvix -type f | LC_ALL=C sort))
   size=$(wc -c <"$out/quorvix-windows.zip")
   limit=$((4 * 1024 * 1024))
   if [ "$size" -gt "$limit" ]; then
