@@ -6,6 +6,8 @@
 #   scripts/deps.sh test     that, plus everything the test suite and tools use
 #   scripts/deps.sh bench    that, plus the benchmark library, valgrind and python3
 #   scripts/deps.sh web      the browser build (scripts/web.sh) and its tests
+#   scripts/deps.sh windows  the Windows build (scripts/windows.sh) and its tests
+#                            under wine
 # Several sets at once install (or name) all their packages in one go.
 # Quick when everything is there already: no package list is fetched then.
 # apt's own output goes to a log file; one line says what was installed.
@@ -25,6 +27,11 @@ bench="$test libbenchmark-dev valgrind python3"
 # for the replay tool's node build and npm and chromium for the browser tests.
 web="cmake ninja-build emscripten node-acorn dpkg-dev xz-utils python3 nodejs npm chromium"
 
+# mingw-w64 for the cross build, wine to run it, the native tools it is
+# compared with (libgtest-dev also brings GoogleTest's sources, which the
+# Windows unit tests are built from), and the X server bits of the window test.
+windows="$game make dpkg-dev xz-utils python3 libvorbis-dev libpng-dev libgtest-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 xvfb xauth xdotool x11-utils wmctrl openbox imagemagick"
+
 wanted=""
 for set_name in "${@:-game}"; do
   case "$set_name" in
@@ -33,7 +40,8 @@ for set_name in "${@:-game}"; do
     test) wanted="$wanted $test" ;;
     bench) wanted="$wanted $bench" ;;
     web) wanted="$wanted $web" ;;
-    *) echo "usage: $0 game|package|test|bench|web ..." >&2; exit 2 ;;
+    windows) wanted="$wanted $windows" ;;
+    *) echo "usage: $0 game|package|test|bench|web|windows ..." >&2; exit 2 ;;
   esac
 done
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs the whole test suite;
 # then the same suite again in a sanitizer build, a short fuzzing run, and the
-# browser build with its tests.
+# browser build with its tests, and the Windows build with its tests under wine.
 # Each step prints one line when it passes and its whole output when it fails;
 # the logs are in build/logs/.
 set -eu
@@ -15,3 +15,4 @@ quiet_ctest test.sh "$top/build" -j "$JOBS"
 "$top/scripts/sanitize.sh"
 "$top/scripts/fuzz.sh"
 "$top/scripts/web.sh" test
+"$top/scripts/windows.sh" test

@@ -1,12 +1,12 @@
 #include "yarn/file_io.h"
 
 #include "yarn/regular_file.h"
+#include "yarn/system_calls.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace yarn_detail {
@@ -59,8 +59,8 @@ WholeFile readWholeFile(const std::string& path, std::size_t limit)
 
 PartFile::PartFile(std::string path) : path_(std::move(path)), part_(path_ + ".part")
 {
-    unlink(part_.c_str());
-    fd_ = open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    removeFile(part_);
+    fd_ = createNewFile(part_);
     if (fd_ < 0)
         failWith(errno);
 }
@@ -70,7 +70,7 @@ PartFile::~PartFile()
     if (fd_ >= 0)
         close(fd_);
     if (!committed_)
-        unlink(part_.c_str());
+        removeFile(part_);
 }
 
 void PartFile::failWith(int error)
@@ -93,16 +93,16 @@ bool PartFile::write(const void* bytes, std::size_t size)
 
 std::string PartFile::commit()
 {
-    if (failure_.empty() && fsync(fd_) != 0)
+    if (failure_.empty() && !flushToDisk(fd_))
         failWith(errno);
     if (fd_ >= 0 && close(fd_) != 0)
         failWith(errno);
     fd_ = -1;
-    if (failure_.empty() && std::rename(part_.c_str(), path_.c_str()) != 0)
+    if (failure_.empty() && !moveIntoPlace(part_, path_))
         failWith(errno);
     committed_ = failure_.empty();
     if (!committed_)
-        unlink(part_.c_str());
+        removeFile(part_);
     return failure_;
 }
 

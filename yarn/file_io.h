@@ -1,6 +1,6 @@
 // Whole files for the developer tools: read with a bound, and written so that
-// a failure never leaves a cut file behind. Plain POSIX over regular_file.h,
-// no SDL.
+// a failure never leaves a cut file behind. Plain C++ over regular_file.h and
+// system_calls.h (POSIX or Windows), no SDL.
 #pragma once
 
 #include <cstddef>

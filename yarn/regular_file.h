@@ -1,7 +1,8 @@
 // Opening the files the game reads and writes, refusing anything that is not
 // a regular file: a FIFO would block the game for good, a device such as
 // /dev/zero never ends, and a folder is no file. Symbolic links to regular
-// files are fine. Plain POSIX over file descriptors, no SDL; the game's map
+// files are fine. Over file descriptors, no SDL (POSIX in regular_file.cpp,
+// Windows in yarn/windows/regular_file.cpp); the game's map
 // reader opens its file through here too.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "yarn/platform.h"
 #include "yarn/regular_file.h"
 #include "yarn/sound_decode.h"
+#include "yarn/system_calls.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
@@ -12,11 +13,9 @@
 #include <SDL_mixer.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,38 +42,14 @@ std::string logFile = kYarnLogFile;  // empty: no log file
 bool audioOpen = false;
 bool quitRequested = false;
 std::uint32_t lastTick = 0;  // 0: no frame waited yet
-// Set by SIGHUP (the terminal that started the game was closed), which ends
-// the run like the window's close button. SDL does the same for SIGINT and
-// SIGTERM.
-volatile std::sig_atomic_t hangUp = 0;
-
-extern "C" void onHangUp(int)
-{
-    hangUp = 1;
-}
-
-// Like SDL with SIGINT and SIGTERM, only when the signal has its default
-// action: a game started under nohup keeps running when the terminal closes.
-void catchHangUp()
-{
-    struct sigaction current {};
-    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-        return;
-    struct sigaction action {};
-    action.sa_handler = onHangUp;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
-}
-
 // Headless runs start SDL on its dummy drivers, which show nothing and need
 // no sound device; drivers the user named in the environment are kept.
 void useDrivers(YarnDrivers drivers)
 {
     if (drivers != YarnDrivers::Headless)
         return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    yarn_detail::setEnvironmentDefault("SDL_VIDEODRIVER", "dummy");
+    yarn_detail::setEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
 }
 
 class SdlClock : public YarnClock {
@@ -128,23 +103,23 @@ bool saveScreenSafely(const std::string& file)
     if (!screen)
         return false;
     const std::string part = file + ".part";
-    unlink(part.c_str());  // a part left by a run that was killed mid-write
-    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    yarn_detail::removeFile(part);  // a part left by a run that was killed mid-write
+    const int fd = yarn_detail::createNewFile(part);
     if (fd < 0)
         return false;
     std::FILE* out = fdopen(fd, "wb");
     if (!out) {
         close(fd);
-        unlink(part.c_str());
+        yarn_detail::removeFile(part);
         return false;
     }
     SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
     bool saved = stream && SDL_SaveBMP_RW(screen, stream, 1) == 0;
-    saved = std::fflush(out) == 0 && fsync(fd) == 0 && saved;
+    saved = std::fflush(out) == 0 && yarn_detail::flushToDisk(fd) && saved;
     saved = std::fclose(out) == 0 && saved;
-    saved = saved && wholeScreenPicture(part.c_str()) && std::rename(part.c_str(), file.c_str()) == 0;
+    saved = saved && wholeScreenPicture(part.c_str()) && yarn_detail::moveIntoPlace(part, file);
     if (!saved)
-        unlink(part.c_str());
+        yarn_detail::removeFile(part);
     return saved;
 }
 
@@ -173,7 +148,7 @@ void Yarn_init(const YarnStart& start)
         return;
     const int width = start.width;
     const int height = start.height;
-    catchHangUp();
+    yarn_detail::catchHangUp();
     useDrivers(start.drivers);
     yarn_detail::videoWidth = width;
     yarn_detail::videoHeight = height;
@@ -287,7 +262,7 @@ void Yarn_wait(std::uint32_t periodMs)
     }
     yarn_detail::watchPads();
     yarn_platform::settleWindow();
-    if (hangUp)
+    if (yarn_detail::hungUp())
         quitRequested = true;
 
     if (Yarn_keyPushed(YarnKeyF5))

@@ -16,53 +16,12 @@ mixer_version=2.6.2
 stamp="$prefix/.built-sdl2-$sdl_version-mixer-$mixer_version"
 [ -f "$stamp" ] && exit 0
 
-apt_dir="$out/apt"
-src_dir="$out/src"
-rm -rf "$apt_dir" "$src_dir" "$prefix"
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$src_dir"
-
-# The machine's deb entries (deb822 or one-line files) with deb-src in their
-# place; nothing else of the system's apt set-up changes.
-found=""
-for file in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$file" ] || continue
-  if grep -q '^Types:.*deb' "$file" && grep -qi 'debian' "$file"; then
-    sed 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"
-    found=yes
-  fi
-done
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$file" ] || continue
-  if grep -q '^deb .*debian' "$file"; then
-    sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' "$file" >"$apt_dir/sources.list.d/$(basename "$file").list"
-    found=yes
-  fi
-done
-if [ -z "$found" ]; then
-  echo "web libs: no Debian archive found in /etc/apt to take source packages from" >&2
-  exit 1
-fi
-
-apt_private() {
-  apt-get -q -o Dir::Etc::SourceList="$apt_dir/none.list" \
-    -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
-    -o Dir::State::Lists="$apt_dir/lists" \
-    -o Dir::Cache="$apt_dir/cache" \
-    -o Debug::NoLocking=1 "$@"
-}
-
+rm -rf "$prefix"
+. "$here/../lib/debian_source.sh"
 echo "web libs: fetching the SDL2 and SDL2_mixer source packages"
-apt_private update >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
-(cd "$src_dir" && apt_private source libsdl2 libsdl2-mixer) >"$apt_dir/source.log" 2>&1 ||
-  { cat "$apt_dir/source.log" >&2; exit 1; }
-
-sdl_src=$(find "$src_dir" -maxdepth 1 -type d -name "libsdl2-$sdl_version*" | head -n 1)
-mixer_src=$(find "$src_dir" -maxdepth 1 -type d -name "libsdl2-mixer-$mixer_version*" | head -n 1)
-if [ -z "$sdl_src" ] || [ -z "$mixer_src" ]; then
-  echo "web libs: expected SDL2 $sdl_version and SDL2_mixer $mixer_version; got:" >&2
-  ls "$src_dir" >&2
-  exit 1
-fi
+debian_source "$out/apt" "$out/src" libsdl2 libsdl2-mixer
+sdl_src=$(debian_source_dir "$out/src" libsdl2 "$sdl_version")
+mixer_src=$(debian_source_dir "$out/src" libsdl2-mixer "$mixer_version")
 
 # emcc's JS optimizer needs Debian's node-acorn.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"

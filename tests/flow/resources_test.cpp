@@ -4,6 +4,7 @@
 #include "dir_ovir/flow/resources.h"
 #include "tests/support/fixture.h"
 #include "tests/yarn/checks.h"
+#include "yarn/system_calls.h"
 #include "yarn/yarn.h"
 #include "yarn/yarn_keys.h"
 #include "yarn/yarn_seams.h"
@@ -77,8 +78,8 @@ TEST_F(Resources, GameRoutineLogsTheLoadersTextAndReturnsZero)
 {
     std::remove("resource/image/msg.bmp");
     std::remove("resource/sound/jump.wav");
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    yarn_detail::setEnvironmentDefault("SDL_VIDEODRIVER", "dummy");
+    yarn_detail::setEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
     const GameRun run = runGame();
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "Yarn_loadBMP: Couldn't open resource/image/msg.bmp\n");
@@ -88,8 +89,8 @@ TEST_F(Resources, GameRoutineLogsTheLoadersTextAndReturnsZero)
 TEST_F(Resources, GameRoutineLogsAMissingSoundWithItsPath)
 {
     std::remove("resource/sound/itemget2.wav");
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    yarn_detail::setEnvironmentDefault("SDL_VIDEODRIVER", "dummy");
+    yarn_detail::setEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
     const GameRun run = runGame();
     const std::string line =
         "Yarn_loadWAV: Couldn't open resource/sound/itemget2.wav (resource/sound/itemget2.wav)\n";
@@ -100,8 +101,8 @@ TEST_F(Resources, GameRoutineLogsAMissingSoundWithItsPath)
 
 TEST_F(Resources, GameRoutineEndsOnEscapeWithTheQuitLine)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    yarn_detail::setEnvironmentDefault("SDL_VIDEODRIVER", "dummy");
+    yarn_detail::setEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
     writeFile("run.log", "an old run\n");
     YarnManualInput input;
     input.keys[YarnKeyEscape] = true;

@@ -1,14 +1,15 @@
-// The browser flavour of the calls that differ: SDL2 compiled to WebAssembly.
-// The window is the page's canvas; the game draws on a surface of its own in
-// the desktop's pixel format (32-bit, red in bits 16..23), so every copy and
-// blend computes the same pixels as on the desktop, and the flip converts it
-// to the canvas's format.
+// The SDL2 flavour of the calls that differ: the browser's (SDL2 compiled to
+// WebAssembly, the window being the page's canvas) and Windows's. The game
+// draws on a surface of its own in the desktop's pixel format (32-bit, red in
+// bits 16..23), so every copy and blend computes the same pixels as on the
+// desktop, and the flip converts it to the window's format, scaled by a whole
+// number where the window is larger. What the page or the Windows desktop do
+// of their own is behind yarn/sdl2/host.h.
 #include "yarn/internal.h"
 #include "yarn/platform.h"
+#include "yarn/sdl2/host.h"
 #include "yarn/sdl2/keys.h"
 #include "yarn/yarn.h"
-
-#include <emscripten.h>
 
 #include <string>
 
@@ -17,150 +18,40 @@ namespace {
 SDL_Window* window = nullptr;
 int flips = 0;
 
-}  // namespace
-
-// Tells the page about each frame shown, so that it can count and time them.
-EM_JS(void, yarn_frame_shown, (int frame), {
-    if (Module['onQuorvixFrame'])
-        Module['onQuorvixFrame'](frame);
-});
-
-// The Fullscreen API on the page's choice of element (the canvas unless it
-// names another). A key press counts as the user's gesture
-// for a few seconds, so the request made in the next frame wait is allowed.
-EM_JS(void, yarn_toggle_fullscreen, (), {
-    if (typeof document === 'undefined')
-        return;
-    if (document.fullscreenElement) {
-        document.exitFullscreen().catch(function() {});
-        return;
-    }
-    var target = Module['fullscreenElement'] || Module['canvas'];
-    if (target && target.requestFullscreen)
-        target.requestFullscreen().catch(function() {});
-});
-
-// Hands a file of the module's file system to the player as a download.
-EM_JS(void, yarn_download, (const char* file), {
-    if (typeof document === 'undefined')
-        return;
-    var name = UTF8ToString(file);
-    var url = URL.createObjectURL(new Blob([FS.readFile(name)], {type: 'image/bmp'}));
-    var link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    link.style.display = 'none';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
-});
-
-// The page's life cycle: while the page is hidden (another tab, a minimised
-// window, a locked phone), frozen by the browser or held by the page (its
-// player is away: web/page.js calls yarnLife.hold), the frame wait does not
-// end and the sound device is suspended, so the game and its music stop at
-// the same frame. Shown again, the sound goes on and the wait ends at once;
-// the pacing never makes up a late frame, so play goes on from the frame it
-// stopped at, with no burst of frames.
-EM_JS(void, yarn_follow_page_life, (), {
-    if (typeof document === 'undefined' || Module['yarnLife'])
-        return;
-    var life = {frozen: false, held: false, waiting: null, suspendedSound: null};
-    Module['yarnLife'] = life;
-    life.paused = function() { return document.hidden || life.frozen || life.held; };
-    life.hold = function(on) { life.held = !!on; update(); };
-    function update() {
-        var sdl = Module['SDL2'];
-        var context = sdl && sdl.audioContext;
-        if (life.paused()) {
-            if (context && context.state === 'running' && !life.suspendedSound) {
-                life.suspendedSound = context;
-                context.suspend();
-            }
-            return;
-        }
-        if (life.suspendedSound) {
-            // A run may end (and SDL close the context) before it resumes.
-            life.suspendedSound.resume().catch(function() {});
-            life.suspendedSound = null;
-        }
-        var waiting = life.waiting;
-        life.waiting = null;
-        if (waiting)
-            waiting();
-    }
-    document.addEventListener('visibilitychange', update);
-    document.addEventListener('freeze', function() { life.frozen = true; update(); });
-    document.addEventListener('resume', function() { life.frozen = false; update(); });
-});
-
-// One step of the frame wait, resumed through ASYNCIFY. A browser's timers
-// are coarse for this: one started from inside another timer's callback
-// (where the frame loop always runs) is held to 4 ms or more, and even an
-// unheld 1 ms timer often wakes a millisecond late, so 1 ms steps would end
-// many frames a tick late. Far from the frame's end the step sleeps on one
-// timer until 2 ms before it, started from a message task so that it is not
-// held; in the last 2 ms it only yields to the page (a message task, a few
-// microseconds), so the wait ends in the very millisecond the frame ends.
-// While the page is paused the step waits for it to be shown again. The run's
-// end (exit) unwinds through the resumed step as an ExitStatus: that is how
-// the runtime stops, not an error of the page.
-EM_JS(void, yarn_wait_step, (int remainingMs), {
-    Asyncify.handleSleep(function(wakeUp) {
-        function resume() {
-            try {
-                wakeUp();
-            } catch (error) {
-                if (!(error instanceof ExitStatus))
-                    throw error;
-            }
-        }
-        var life = Module['yarnLife'];
-        function wake() {
-            if (life && life.paused())
-                life.waiting = resume;
-            else
-                resume();
-        }
-        if (typeof MessageChannel === 'undefined') {
-            setTimeout(wake, 1);
-            return;
-        }
-        if (!Module['yarnWaitChannel'])
-            Module['yarnWaitChannel'] = new MessageChannel();
-        var channel = Module['yarnWaitChannel'];
-        channel.port1.onmessage = remainingMs > 2
-            ? function() { setTimeout(wake, remainingMs - 2); }
-            : wake;
-        channel.port2.postMessage(0);
-    });
-});
-
-// The page's quit button: the next frame wait ends the run with
-// "dYarn system quit.", as closing the desktop window does.
-extern "C" EMSCRIPTEN_KEEPALIVE void quorvix_request_quit()
+// The picture on a larger window: scaled by the largest whole number that
+// fits, each pixel a sharp block, centred on black.
+void blitInWholePixels(SDL_Surface* picture, SDL_Surface* shown)
 {
-    yarn_detail::requestQuit();
+    const int across = shown->w / picture->w;
+    const int down = shown->h / picture->h;
+    const int scale = across < down ? across : down;
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    if (scale < 1) {
+        SDL_BlitSurface(picture, nullptr, shown, nullptr);
+        return;
+    }
+    SDL_Rect place{(shown->w - picture->w * scale) / 2, (shown->h - picture->h * scale) / 2,
+                   picture->w * scale, picture->h * scale};
+    SDL_BlitScaled(picture, nullptr, shown, &place);
 }
+
+}  // namespace
 
 namespace yarn_platform {
 
 SDL_Surface* openWindow(std::string_view caption, int width, int height, bool)
 {
     // A page cannot start in full screen without the player's gesture; the
-    // game starts windowed and F9 asks the browser.
+    // game starts windowed, on every host, and F9 asks for full screen.
     const std::string title(caption);
-    // SDL would sleep through ASYNCIFY after every flip to let the browser
-    // show the frame; the frame wait already gives the browser its turn, and
-    // a second unwinding of the stack each frame costs time for nothing.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    yarn_host::beforeWindow();
+    const int scale = yarn_host::windowScale();
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              width, height, 0);
+                              width * scale, height * scale, 0);
     if (!window)
         throw YarnFailure("Yarn_init: Couldn't set video mode: " +
                           whyNoWindow(width, height));
-    yarn_follow_page_life();
+    yarn_host::windowOpened(window);
 
     SDL_Surface* screen =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
@@ -181,15 +72,18 @@ void keepPictureThroughModeChanges(SDL_Surface*) {}
 void flip(SDL_Surface* screen)
 {
     if (SDL_Surface* shown = SDL_GetWindowSurface(window)) {
-        SDL_BlitSurface(screen, nullptr, shown, nullptr);
+        if (shown->w == screen->w && shown->h == screen->h)
+            SDL_BlitSurface(screen, nullptr, shown, nullptr);
+        else
+            blitInWholePixels(screen, shown);
         SDL_UpdateWindowSurface(window);
     }
-    yarn_frame_shown(++flips);
+    yarn_host::frameShown(++flips);
 }
 
 SDL_Surface* toggleFullScreen(SDL_Surface* screen)
 {
-    yarn_toggle_fullscreen();
+    yarn_host::toggleFullScreen(window);
     return screen;
 }
 
@@ -202,7 +96,7 @@ void minimise()
 
 void screenshotSaved(const char* file)
 {
-    yarn_download(file);
+    yarn_host::screenshotSaved(file);
 }
 
 void windowEvent(const SDL_Event& event)
@@ -260,7 +154,7 @@ void setSurfaceAlpha(SDL_Surface* picture, std::uint8_t alpha)
 
 void waitStep(std::uint32_t remainingMs)
 {
-    yarn_wait_step(int(remainingMs));
+    yarn_host::waitStep(remainingMs);
 }
 
 }  // namespace yarn_platform
