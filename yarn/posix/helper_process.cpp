@@ -16,6 +16,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <vector>
 
 extern char** environ;
@@ -136,6 +138,21 @@ pid_t spawnHelper(Pipes& pipes, const std::vector<std::string>& environment, std
     return pid;
 }
 
+// Writes what the pipe takes of the rest of the input; closes the helper's
+// input once it is all written, or once the helper has closed its end.
+void feed(Pipes& pipes, std::string_view input, short events, std::size_t& written)
+{
+    if (events & POLLOUT) {
+        const ssize_t put = write(pipes.in[1], input.data() + written, input.size() - written);
+        if (put > 0)
+            written += std::size_t(put);
+        if ((put > 0 && written < input.size()) || (put < 0 && (errno == EINTR || errno == EAGAIN)))
+            return;
+    }
+    ::close(pipes.in[1]);
+    pipes.in[1] = -1;
+}
+
 // Feeds the input and gathers the output until the helper closes its
 // output or the deadline passes; false at the deadline.
 bool exchange(Pipes& pipes, std::string_view input, const HelperLimits& limits, std::uint64_t deadline,
@@ -159,24 +176,16 @@ bool exchange(Pipes& pipes, std::string_view input, const HelperLimits& limits, 
             continue;
         if (watched[0].revents) {
             const ssize_t got = read(pipes.out[0], buffer, sizeof buffer);
+            const std::size_t room = limits.outputBytes - std::min(limits.outputBytes, output.size());
             if (got > 0) {
-                output.append(buffer, std::min(std::size_t(got), limits.outputBytes - std::min(limits.outputBytes, output.size())));
+                output.append(buffer, std::min(std::size_t(got), room));
             } else if (got == 0 || errno != EINTR) {
                 ::close(pipes.out[0]);
                 pipes.out[0] = -1;
             }
         }
-        if (pipes.in[1] >= 0 && watched[1].revents) {
-            const ssize_t put = (watched[1].revents & POLLOUT) ? write(pipes.in[1], input.data() + written, input.size() - written) : -1;
-            if (put > 0)
-                written += std::size_t(put);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0 || written == input.size()) {
-                ::close(pipes.in[1]);
-                pipes.in[1] = -1;
-            }
-        }
+        if (pipes.in[1] >= 0 && watched[1].revents)
+            feed(pipes, input, watched[1].revents, written);
     }
     return true;
 }
