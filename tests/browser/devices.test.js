@@ -13,6 +13,7 @@ const { before, after, test } = require('node:test');
 const { WEB, TEST_TIMEOUT, TIMEOUT, startSession, pageUrl, pageState, waitFrames, pressKey, readCanvas, saveScreenshot } =
   require('./lib/browser');
 const { startServer } = require('./lib/server');
+const { waitForOfflineCopy } = require('./lib/offline');
 const { isTitle, isOpening, isPlayStart, scrollFrom } = require('./lib/frames');
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -404,8 +405,8 @@ test('after one visit the page shows the title with the network gone, and a new 
     page.setDefaultTimeout(TIMEOUT);
     await page.goto(url);
     await waitFrames(page, 1);
-    // The worker takes the page over once the build's files are in.
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    // The worker takes the page over, and the build's files are kept.
+    await waitForOfflineCopy(page);
     const cacheOf = (build) => page.evaluate(async (build) => window.quorvixOffline.cacheName(
       (await navigator.serviceWorker.ready).scope, build || window.quorvixPage.build), build);
     assert.deepEqual(await page.evaluate(() => caches.keys()), [await cacheOf()]);
