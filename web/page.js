@@ -517,8 +517,12 @@
     const copy = response.clone();
     workerFolder.then(async (folder) => {
       if (!folder) return copy.body.cancel();
-      const cache = await caches.open(offline.cacheName(folder, build.id));
-      return cache.put(file, copy);
+      // Only into the cache its worker made: a worker of a newer build may
+      // have taken over (and deleted this build's cache) meanwhile.
+      await navigator.serviceWorker.ready;
+      const name = offline.cacheName(folder, build.id);
+      if (!await caches.has(name)) return copy.body.cancel();
+      return (await caches.open(name)).put(file, copy);
     }).catch((error) => console.info(`${file} is not kept for offline play: ${error.message}`));
   }
 
