@@ -83,6 +83,7 @@
   }
 
   function fail(line) {
+    folderKnown(null);  // the copies kept for the worker are dropped
     page.state = 'failed';
     page.module = null;
     page.lastLine = line;
@@ -500,17 +501,33 @@
     }
   }
 
-  // --- Offline: the service worker, registered before the large downloads. -
+  // --- Offline: the service worker, and the downloads the page hands it. ---
   //
-  // On a first visit the page hands the worker's cache the two large files
-  // it downloads, so that they come down once (offline.js). A page the
-  // worker already serves takes them from that cache and hands nothing.
-  const workerFolder = ('serviceWorker' in navigator && window.isSecureContext)
-    ? navigator.serviceWorker.register('service-worker.js').then((registration) => registration.scope, (error) => {
+  // On a first visit the page keeps a copy of the two large files it
+  // downloads and hands them to the worker's cache, so that they come down
+  // once (offline.js). The worker is registered once the game shows its first
+  // frame, so that its own downloads (the small files) never compete with
+  // the first one. A page the worker already serves takes the large files
+  // from that cache and hands nothing.
+  let folderKnown;
+  const workerFolder = new Promise((resolve) => {
+    folderKnown = resolve;
+  });
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      folderKnown(null);
+      return;
+    }
+    // A worker already there is asked to look for a new build at once, not
+    // at some later navigation.
+    navigator.serviceWorker.register('service-worker.js').then((registration) => {
+      folderKnown(registration.scope);
+      if (registration.active) registration.update().catch(() => {});
+    }, (error) => {
       console.info(`Playing offline is not available: ${error.message}`);
-      return null;
-    })
-    : Promise.resolve(null);
+      folderKnown(null);
+    });
+  }
 
   function handOver(file, response) {
     if (!navigator.serviceWorker || navigator.serviceWorker.controller) return;
@@ -598,7 +615,10 @@
       applySound();
       tell(soundLineText());
       layout();
-      if (page.firstFrameAt === null) page.firstFrameAt = now;
+      if (page.firstFrameAt === null) {
+        page.firstFrameAt = now;
+        keepForOffline();
+      }
     }
     page.frameTimes.push(now);
     if (page.frameTimes.length > RECENT_FRAMES) page.frameTimes.splice(0, RECENT_FRAMES / 2);
