@@ -340,12 +340,17 @@
   // A click in the portal's page around the game, another window: the game
   // and its sound stop as when the page is hidden, until a click, a tap or a
   // key on the game. A run that starts without the focus plays as it loads.
+  // The media layer's page life (yarn/sdl2/platform.cpp) holds the frame
+  // wait and the sound; it exists once the game has opened its window.
+  function holdGame() {
+    const life = page.module && page.module.yarnLife;
+    if (life && life.hold) life.hold(page.away);
+  }
   function setAway(on) {
     if (page.away === on) return;
     page.away = on;
     show(awayLine, on && page.state === 'running');
-    const life = page.module && page.module.yarnLife;
-    if (life && life.hold) life.hold(on);
+    holdGame();
   }
   window.addEventListener('blur', (event) => {
     if (event.target === window && page.state === 'running') setAway(true);
@@ -611,6 +616,7 @@
     if (page.module !== module) return;
     page.frames = n;
     if (n === 1) {
+      holdGame();  // the player may have gone away while it loaded
       showRunControls(true);
       applySound();
       tell(soundLineText());

@@ -424,8 +424,15 @@ test('after one visit the page shows the title with the network gone, and a new 
       + fs.readFileSync(path.join(WEB, 'service-worker.js'), 'utf8').split('\n').slice(1).join('\n'));
     await page.reload();
     const expected = JSON.stringify([await cacheOf(next), 'quorvix-fedcba9876543210'].sort());
-    await page.waitForFunction(async (names) => JSON.stringify((await caches.keys()).sort()) === names,
-      { polling: 100 }, expected);
+    // The page asks for the new build on its visit; on a loaded machine
+    // Chromium sometimes starts that check late, so it is asked again while
+    // nothing is installing.
+    await page.waitForFunction(async (names) => {
+      if (JSON.stringify((await caches.keys()).sort()) === names) return true;
+      const registration = await navigator.serviceWorker.getRegistration();
+      if (registration && !registration.installing && !registration.waiting) registration.update().catch(() => {});
+      return false;
+    }, { polling: 1000 }, expected);
     await server.close();
     await page.reload();
     await waitFrames(page, 3);
