@@ -83,6 +83,7 @@
   }
 
   function fail(line) {
+    folderKnown(null);  // the copies kept for the worker are dropped
     page.state = 'failed';
     page.module = null;
     page.lastLine = line;
@@ -339,12 +340,17 @@
   // A click in the portal's page around the game, another window: the game
   // and its sound stop as when the page is hidden, until a click, a tap or a
   // key on the game. A run that starts without the focus plays as it loads.
+  // The media layer's page life (yarn/sdl2/platform.cpp) holds the frame
+  // wait and the sound; it exists once the game has opened its window.
+  function holdGame() {
+    const life = page.module && page.module.yarnLife;
+    if (life && life.hold) life.hold(page.away);
+  }
   function setAway(on) {
     if (page.away === on) return;
     page.away = on;
     show(awayLine, on && page.state === 'running');
-    const life = page.module && page.module.yarnLife;
-    if (life && life.hold) life.hold(on);
+    holdGame();
   }
   window.addEventListener('blur', (event) => {
     if (event.target === window && page.state === 'running') setAway(true);
@@ -500,25 +506,45 @@
     }
   }
 
-  // --- Offline: the service worker, registered before the large downloads. -
+  // --- Offline: the service worker, and the downloads the page hands it. ---
   //
-  // On a first visit the page hands the worker's cache the two large files
-  // it downloads, so that they come down once (offline.js). A page the
-  // worker already serves takes them from that cache and hands nothing.
-  const workerFolder = ('serviceWorker' in navigator && window.isSecureContext)
-    ? navigator.serviceWorker.register('service-worker.js').then((registration) => registration.scope, (error) => {
+  // On a first visit the page keeps a copy of the two large files it
+  // downloads and hands them to the worker's cache, so that they come down
+  // once (offline.js). The worker is registered once the game shows its first
+  // frame, so that its own downloads (the small files) never compete with
+  // the first one. A page the worker already serves takes the large files
+  // from that cache and hands nothing.
+  let folderKnown;
+  const workerFolder = new Promise((resolve) => {
+    folderKnown = resolve;
+  });
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      folderKnown(null);
+      return;
+    }
+    // A worker already there is asked to look for a new build at once, not
+    // at some later navigation.
+    navigator.serviceWorker.register('service-worker.js').then((registration) => {
+      folderKnown(registration.scope);
+      if (registration.active) registration.update().catch(() => {});
+    }, (error) => {
       console.info(`Playing offline is not available: ${error.message}`);
-      return null;
-    })
-    : Promise.resolve(null);
+      folderKnown(null);
+    });
+  }
 
   function handOver(file, response) {
     if (!navigator.serviceWorker || navigator.serviceWorker.controller) return;
     const copy = response.clone();
     workerFolder.then(async (folder) => {
       if (!folder) return copy.body.cancel();
-      const cache = await caches.open(offline.cacheName(folder, build.id));
-      return cache.put(file, copy);
+      // Only into the cache its worker made: a worker of a newer build may
+      // have taken over (and deleted this build's cache) meanwhile.
+      await navigator.serviceWorker.ready;
+      const name = offline.cacheName(folder, build.id);
+      if (!await caches.has(name)) return copy.body.cancel();
+      return (await caches.open(name)).put(file, copy);
     }).catch((error) => console.info(`${file} is not kept for offline play: ${error.message}`));
   }
 
@@ -590,11 +616,15 @@
     if (page.module !== module) return;
     page.frames = n;
     if (n === 1) {
+      holdGame();  // the player may have gone away while it loaded
       showRunControls(true);
       applySound();
       tell(soundLineText());
       layout();
-      if (page.firstFrameAt === null) page.firstFrameAt = now;
+      if (page.firstFrameAt === null) {
+        page.firstFrameAt = now;
+        keepForOffline();
+      }
     }
     page.frameTimes.push(now);
     if (page.frameTimes.length > RECENT_FRAMES) page.frameTimes.splice(0, RECENT_FRAMES / 2);

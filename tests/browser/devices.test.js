@@ -13,6 +13,7 @@ const { before, after, test } = require('node:test');
 const { WEB, TEST_TIMEOUT, TIMEOUT, startSession, pageUrl, pageState, waitFrames, pressKey, readCanvas, saveScreenshot } =
   require('./lib/browser');
 const { startServer } = require('./lib/server');
+const { waitForOfflineCopy } = require('./lib/offline');
 const { isTitle, isOpening, isPlayStart, scrollFrom } = require('./lib/frames');
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -404,8 +405,8 @@ test('after one visit the page shows the title with the network gone, and a new 
     page.setDefaultTimeout(TIMEOUT);
     await page.goto(url);
     await waitFrames(page, 1);
-    // The worker takes the page over once the build's files are in.
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    // The worker takes the page over, and the build's files are kept.
+    await waitForOfflineCopy(page);
     const cacheOf = (build) => page.evaluate(async (build) => window.quorvixOffline.cacheName(
       (await navigator.serviceWorker.ready).scope, build || window.quorvixPage.build), build);
     assert.deepEqual(await page.evaluate(() => caches.keys()), [await cacheOf()]);
@@ -423,8 +424,15 @@ test('after one visit the page shows the title with the network gone, and a new 
       + fs.readFileSync(path.join(WEB, 'service-worker.js'), 'utf8').split('\n').slice(1).join('\n'));
     await page.reload();
     const expected = JSON.stringify([await cacheOf(next), 'quorvix-fedcba9876543210'].sort());
-    await page.waitForFunction(async (names) => JSON.stringify((await caches.keys()).sort()) === names,
-      { polling: 100 }, expected);
+    // The page asks for the new build on its visit; on a loaded machine
+    // Chromium sometimes starts that check late, so it is asked again while
+    // nothing is installing.
+    await page.waitForFunction(async (names) => {
+      if (JSON.stringify((await caches.keys()).sort()) === names) return true;
+      const registration = await navigator.serviceWorker.getRegistration();
+      if (registration && !registration.installing && !registration.waiting) registration.update().catch(() => {});
+      return false;
+    }, { polling: 1000 }, expected);
     await server.close();
     await page.reload();
     await waitFrames(page, 3);

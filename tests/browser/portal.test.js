@@ -13,6 +13,7 @@ const { before, after, test } = require('node:test');
 const { WEB, TEST_TIMEOUT, TIMEOUT, startSession, openPage, pageState, waitFrames, pressKey, readCanvas, waitForEnd,
   saveScreenshot } = require('./lib/browser');
 const { startServer } = require('./lib/server');
+const { waitForOfflineCopy } = require('./lib/offline');
 const { isTitle, isOpening } = require('./lib/frames');
 
 let session;
@@ -39,20 +40,6 @@ function unpackRelease(root, folder, build) {
     fs.writeFileSync(worker, `// The worker of build ${build}.\n`
       + fs.readFileSync(worker, 'utf8').split('\n').slice(1).join('\n'));
   }
-}
-
-// Waits until the worker serves the page and its cache holds every file of
-// the page's build; gives the cache's name.
-async function waitForOfflineCopy(page) {
-  await page.waitForFunction(async () => {
-    if (!navigator.serviceWorker.controller) return false;
-    const { scope } = await navigator.serviceWorker.ready;
-    const name = window.quorvixOffline.cacheName(scope, window.quorvixPage.build);
-    if (!await caches.has(name)) return false;
-    return (await (await caches.open(name)).keys()).length === window.quorvixBuild.cached.length;
-  }, { polling: 100 });
-  return page.evaluate(async () => window.quorvixOffline.cacheName((await navigator.serviceWorker.ready).scope,
-    window.quorvixPage.build));
 }
 
 test('two copies of other builds on one site download each large file once, keep their own caches and both play offline', { timeout: TEST_TIMEOUT * 2 }, async () => {
@@ -143,6 +130,40 @@ test('in a portal\'s frame, a click in the portal\'s text box holds the game wit
     const times = await frame.evaluate((from) => window.quorvixPage.frameTimes.slice(-1 - (window.quorvixPage.frames - from)),
       stillAt + 1);
     assert.ok(times[10] - times[0] >= 160, `the frames after the pause: ${times.slice(0, 11).map((t) => t.toFixed(0))}`);
+  } finally {
+    await page.close();
+    await game.close();
+    await host.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+});
+
+test('in a frame that does not allow full screen, there is no Full screen button and F9 says why', { timeout: TEST_TIMEOUT }, async () => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-portal-'));
+  unpackRelease(root, 'games/quorvix');
+  const game = await startServer(root);
+  const host = await startServer(fs.mkdtempSync(path.join(os.tmpdir(), 'quorvix-host-')));
+  host.put('/host.html', `<!doctype html><title>Games</title><body style="margin:0">
+<iframe id="game" src="${game.origin}/games/quorvix/" width="900" height="480" style="border:0"></iframe></body>`);
+  const page = await session.browser.newPage();
+  try {
+    page.setDefaultTimeout(TIMEOUT);
+    await page.setViewport({ width: 960, height: 540 });
+    await page.goto(`${host.origin}/host.html`);
+    const frameHandle = await page.waitForSelector('#game');
+    const frame = await frameHandle.contentFrame();
+    await frame.waitForFunction(() => window.quorvixPage && window.quorvixPage.frames >= 3);
+    const buttons = () => frame.$$eval('#bar button', (nodes) => nodes.filter((node) => node.getClientRects().length > 0)
+      .map((node) => node.textContent));
+    assert.deepEqual(await buttons(), ['Sound', 'Quit']);
+    const box = await frameHandle.boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await frame.waitForFunction(() => document.getElementById('sound-line').textContent === 'Sound on.');
+    await page.keyboard.press('F9');
+    await frame.waitForFunction(() => /not allowed/.test(document.getElementById('sound-line').textContent));
+    assert.equal(await frame.$eval('#sound-line', (line) => line.textContent),
+      'Full screen is not allowed here: the site around the game must allow it.');
+    assert.equal(await frame.evaluate(() => document.fullscreenElement), null);
   } finally {
     await page.close();
     await game.close();
