@@ -27,7 +27,12 @@ std::string shortWav()
 
 TEST(DecodeHelper, EndsWithALineForEveryWayTheDecoderCanFail)
 {
+    // A crash is a signal on POSIX and an exception code on Windows.
+#ifdef _WIN32
+    const std::string killed = "the decoder crashed with exception 0x";
+#else
     const std::string killed = "the decoder was killed by signal ";
+#endif
     const std::string wav = shortWav();
     std::string cutWav = wav;
     cutWav.replace(20, 2, "\x55\x00", 2);  // a format tag the loader does not know
