@@ -9,7 +9,7 @@
 #                           (tests/wasm/run.sh) and the browser tests
 #                           (tests/browser/run.sh, where present)
 # Installs what is missing first. The first build also builds SDL2 and
-# SDL2_mixer to WebAssembly from Debian's source packages (about a minute);
+# SDL2_mixer to WebAssembly from Debian's source packages (a few minutes);
 # later builds reuse them from build-web/libs.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -215,6 +215,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             stat = os.stat(path)
         except OSError:
             return None
+        if not os.path.isfile(path):
+            return None
         extension = os.path.splitext(path)[1]
         packed = None
         if extension not in COMPRESSED and accepts_gzip(self.headers.get("Accept-Encoding", "")):
