@@ -1,0 +1,52 @@
+#include "tools/fieldcheck/noise_command.h"
+
+#include "tools/fieldcheck/noise_rooms.h"
+
+#include <cstdio>
+
+namespace fieldcheck {
+
+int landingPercent(const LegResult& leg)
+{
+    return leg.tries > 0 ? leg.landed * 100 / leg.tries : 100;
+}
+
+namespace {
+
+std::string describeLeg(const Leg& leg, const RoomNames& rooms)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "leg %d, frames %d-%d, from cell (%d, %d), room ", leg.index, leg.first,
+                  leg.last, leg.cellX, leg.cellY);
+    return text + rooms.describe(roomOf(leg.cellX, leg.cellY));
+}
+
+}  // namespace
+
+int runNoise(const std::string& mapFile, const std::string& routeFile, const NoiseOptions& options)
+{
+    const std::vector<Keys> frames = readRoute(routeFile);
+    const NoiseResult result = measureNoise(mapFile, frames, options);
+    const RoomNames rooms(kRoomNotes);
+    const LegResult* worst = nullptr;
+    int under = 0;
+    double misses = 0;
+    for (const LegResult& l : result.legs) {
+        const int percent = landingPercent(l);
+        std::printf("%s: %d of %d land (%d %%)\n", describeLeg(l.leg, rooms).c_str(), l.landed, l.tries, percent);
+        under += percent < kLegLandingNeeded;
+        misses += l.missRate();
+        if (!worst || l.landed * worst->tries < worst->landed * l.tries)
+            worst = &l;
+    }
+    if (worst)
+        std::printf("worst leg: %s: %d %%\n", describeLeg(worst->leg, rooms).c_str(), landingPercent(*worst));
+    const bool sampled = result.legs.size() < std::size_t(result.legCount);
+    std::printf("%s: %zu legs%s, %d under %d %%, expected misses %.2f (shift %d, %d tries, seed %llu)\n",
+                routeFile.c_str(), result.legs.size(),
+                sampled ? (" of " + std::to_string(result.legCount)).c_str() : "", under, kLegLandingNeeded,
+                misses, options.shift, options.tries, static_cast<unsigned long long>(options.seed));
+    return under == 0 && misses <= kRunMissesAllowed ? 0 : 1;
+}
+
+}  // namespace fieldcheck

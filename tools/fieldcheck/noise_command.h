@@ -1,0 +1,23 @@
+// fieldcheck noise: each leg's landing rate with its presses moved, the worst
+// leg, and the misses a whole run expects.
+#pragma once
+
+#include "tools/fieldcheck/noise.h"
+
+#include <string>
+
+namespace fieldcheck {
+
+// What the shipped route must reach: every leg lands at least this often
+// (in per cent) and a whole run expects at most this many misses.
+constexpr int kLegLandingNeeded = 90;
+constexpr double kRunMissesAllowed = 1.0;
+
+// A leg's landing rate in whole per cent, rounded down (89.9 is under 90).
+int landingPercent(const LegResult& leg);
+
+// Measures the route and prints one line a leg, then the worst leg and the
+// whole run. Exit status 0 when the route reaches what it must, 1 otherwise.
+int runNoise(const std::string& mapFile, const std::string& routeFile, const NoiseOptions& options);
+
+}  // namespace fieldcheck
