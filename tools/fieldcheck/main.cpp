@@ -8,7 +8,7 @@
 //                                                 how much each jump press of a route may be mistimed
 //   fieldcheck softlock [FILE] (--all | --sample N) [--seed S] [--shard K/M]
 //                                                 that a body from anywhere finds its way to the start
-//   fieldcheck noise [FILE] --route ROUTE [--shift K] [--tries N] [--seed S]
+//   fieldcheck noise [FILE] --route ROUTE [--shift K] [--tries N] [--seed S] [--workers N]
 //                                                 how often each leg of a route lands with its presses off
 // Exit status: 0 clean, 1 problems found or an output file not written, 2 bad
 // input or usage. Inputs are regular files of a bounded size (map_text.h);
@@ -42,13 +42,15 @@ namespace {
 constexpr const char* kDefaultMap = "resource/dat/field.dat";
 constexpr int kItemTotal = kItemCodeLast - kItemCodeFirst + 1;
 
+const char* const kCommands = "lint, route, draw, windows, softlock or noise";
+
 const char* const kUsage =
     "usage: fieldcheck lint [FILE]\n"
     "       fieldcheck route [FILE] [--out ROUTE] [--order LETTERS] [--budget N] [--verbose]\n"
     "       fieldcheck draw [FILE] --out PNG [--route ROUTE] [--scale 1|2|4]\n"
     "       fieldcheck windows [FILE] --route ROUTE [--verbose]\n"
     "       fieldcheck softlock [FILE] (--all | --sample N) [--seed S] [--shard K/M] [--budget N]\n"
-    "       fieldcheck noise [FILE] --route ROUTE [--shift K] [--tries N] [--seed S]\n"
+    "       fieldcheck noise [FILE] --route ROUTE [--shift K] [--tries N] [--seed S] [--workers N]\n"
     "FILE defaults to resource/dat/field.dat; route, draw, windows and noise run the game\n"
     "from the working folder, which must hold resource/.\n";
 
@@ -59,7 +61,7 @@ struct Arguments {
     int scale = 1;
     long sample = 0, seed = 1;  // softlock: cells to try (0: every one) and the seed that picks them
     int shard = 0, shards = 1;  // softlock: this one of that many equal parts
-    NoiseOptions noise;         // noise: the shift, the tries and the seed
+    NoiseOptions noise;         // noise: the shift, the tries, the seed and the workers
     bool verbose = false;
 };
 
@@ -106,6 +108,8 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
             a.noise.shift = int(parseNumber(arg, value(), 0, 30));
         else if (arg == "--tries" && noiseOnly)
             a.noise.tries = int(parseNumber(arg, value(), 1, 100000));
+        else if (arg == "--workers" && noiseOnly)
+            a.noise.workers = int(parseNumber(arg, value(), 1, 256));
         else if (arg == "--shard" && softlockOnly) {
             const std::string v = value();
             const std::size_t slash = v.find('/');
@@ -346,7 +350,7 @@ int main(int argc, char** argv)
     } mediaStop;
     try {
         if (argc < 2)
-            throw BadInput("fieldcheck: no command (lint, route, draw, windows, softlock or noise)");
+            throw BadInput(std::string("fieldcheck: no command (") + kCommands + ")");
         const std::string command = argv[1];
         if (command == "--help" || command == "-h" || command == "help") {
             std::fputs(kUsage, stdout);
@@ -354,8 +358,7 @@ int main(int argc, char** argv)
         }
         if (command != "lint" && command != "route" && command != "draw" && command != "windows" &&
             command != "softlock" && command != "noise")
-            throw BadInput("fieldcheck: unknown command '" + command +
-                           "' (lint, route, draw, windows, softlock or noise)");
+            throw BadInput("fieldcheck: unknown command '" + command + "' (" + kCommands + ")");
         const Arguments a = parseArguments(argc, argv, command);
         if (command == "lint")
             return runLint(a);

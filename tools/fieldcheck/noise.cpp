@@ -44,21 +44,6 @@ LegResult measureLeg(GameSession& session, const std::vector<Keys>& frames, cons
 
 }  // namespace
 
-std::vector<int> pickLegs(int legCount, const NoiseOptions& options)
-{
-    std::vector<int> legs(std::size_t(std::max(legCount, 0)));
-    for (int i = 0; i < legCount; ++i)
-        legs[std::size_t(i)] = i;
-    if (options.sample <= 0 || options.sample >= legCount)
-        return legs;
-    NoiseRandom random(options.seed);
-    for (int i = 0; i < options.sample; ++i)
-        std::swap(legs[std::size_t(i)], legs[std::size_t(random.between(i, legCount - 1))]);
-    legs.resize(std::size_t(options.sample));
-    std::sort(legs.begin(), legs.end());
-    return legs;
-}
-
 NoiseResult measureShare(const std::string& mapFile, const std::vector<Keys>& frames, const NoiseOptions& options,
                          int worker, int workers)
 {
@@ -69,13 +54,11 @@ NoiseResult measureShare(const std::string& mapFile, const std::vector<Keys>& fr
     }
     const std::vector<Press> presses = findPresses(frames, messageCloses(trace, frames.size()));
     const std::vector<Leg> legs = cutLegs(trace);
-    const std::vector<int> picked = pickLegs(int(legs.size()), options);
     std::vector<const Leg*> mine;
-    for (std::size_t i = std::size_t(worker); i < picked.size(); i += std::size_t(workers))
-        mine.push_back(&legs[std::size_t(picked[i])]);
+    for (std::size_t i = std::size_t(worker); i < legs.size(); i += std::size_t(workers))
+        mine.push_back(&legs[i]);
 
     NoiseResult result;
-    result.legCount = int(legs.size());
     GameSession session(mapFile);
     std::size_t next = 0;
     for (int t = 0; t < int(trace.size()) && next < mine.size(); ++t) {
@@ -92,7 +75,6 @@ namespace {
 std::string encode(const NoiseResult& r)
 {
     std::ostringstream out;
-    out << "count " << r.legCount << "\n";
     for (const LegResult& l : r.legs)
         out << "leg " << l.leg.index << " " << l.leg.first << " " << l.leg.last << " " << l.leg.cellX << " "
             << l.leg.cellY << " " << l.leg.nextItem << " " << l.tries << " " << l.landed << "\n";
@@ -109,8 +91,6 @@ std::string decode(const std::string& text, NoiseResult& into)
         fields >> kind;
         if (kind == "error")
             return line.substr(6);
-        if (kind == "count")
-            fields >> into.legCount;
         if (kind != "leg")
             continue;
         LegResult l;
@@ -190,8 +170,6 @@ Worker startWorker(const std::string& mapFile, const std::vector<Keys>& frames, 
 NoiseResult measureNoise(const std::string& mapFile, const std::vector<Keys>& frames, const NoiseOptions& options)
 {
     int workers = options.workers > 0 ? options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
-    if (options.sample > 0)
-        workers = std::min(workers, options.sample);
     if (workers <= 1)
         return measureShare(mapFile, frames, options, 0, 1);
     std::fflush(stdout);
@@ -214,7 +192,6 @@ NoiseResult measureNoise(const std::string& mapFile, const std::vector<Keys>& fr
             failure = error;
         else if (failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             failure = "fieldcheck noise: a worker stopped without its results";
-        result.legCount = share.legCount;
         result.legs.insert(result.legs.end(), share.legs.begin(), share.legs.end());
     }
     if (!failure.empty())

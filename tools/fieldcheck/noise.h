@@ -22,7 +22,6 @@ struct NoiseOptions {
     int tries = 12;  // tries of each leg
     std::uint64_t seed = 1;
     int workers = 0;  // processes side by side; 0 for one a processor
-    int sample = 0;   // legs measured, picked by the seed; 0 for every leg
 };
 
 struct LegResult {
@@ -32,21 +31,18 @@ struct LegResult {
 };
 
 struct NoiseResult {
-    int legCount = 0;             // legs of the whole route
-    std::vector<LegResult> legs;  // the legs measured, in route order
+    std::vector<LegResult> legs;  // in route order
 };
 
 // Replays the route from a new play scene of the map, in the working folder
-// (which must hold resource/). Raises BadInput when a play scene cannot be
-// made or a worker fails.
+// (which must hold resource/). The workers are forked from this process, so
+// it must not have started the media layer itself. Raises BadInput when a
+// play scene cannot be made or a worker fails.
 NoiseResult measureNoise(const std::string& mapFile, const std::vector<Keys>& frames, const NoiseOptions& options);
 
 // The share of the legs that worker `worker` of `workers` measures, in this
 // process (measureNoise runs it in each worker).
 NoiseResult measureShare(const std::string& mapFile, const std::vector<Keys>& frames, const NoiseOptions& options,
                          int worker, int workers);
-
-// The legs measured of legCount (indices from 0): all, or a seeded sample.
-std::vector<int> pickLegs(int legCount, const NoiseOptions& options);
 
 }  // namespace fieldcheck

@@ -41,11 +41,9 @@ int runNoise(const std::string& mapFile, const std::string& routeFile, const Noi
     }
     if (worst)
         std::printf("worst leg: %s: %d %%\n", describeLeg(worst->leg, rooms).c_str(), landingPercent(*worst));
-    const bool sampled = result.legs.size() < std::size_t(result.legCount);
-    std::printf("%s: %zu legs%s, %d under %d %%, expected misses %.2f (shift %d, %d tries, seed %llu)\n",
-                routeFile.c_str(), result.legs.size(),
-                sampled ? (" of " + std::to_string(result.legCount)).c_str() : "", under, kLegLandingNeeded,
-                misses, options.shift, options.tries, static_cast<unsigned long long>(options.seed));
+    std::printf("%s: %zu leg%s, %d under %d %%, expected misses %.2f (shift %d, %d tries, seed %llu)\n",
+                routeFile.c_str(), result.legs.size(), result.legs.size() == 1 ? "" : "s", under, kLegLandingNeeded, misses, options.shift,
+                options.tries, static_cast<unsigned long long>(options.seed));
     return under == 0 && misses <= kRunMissesAllowed ? 0 : 1;
 }
 

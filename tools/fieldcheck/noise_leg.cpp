@@ -19,6 +19,7 @@ std::vector<RouteFrame> traceFrames(GameSession& session, const std::vector<Keys
         f.vy = p.velocity.y;
         f.tileX = p.tileX();
         f.tileY = p.tileY();
+        f.onFloor = p.onGround();
         f.hurt = p.state == Damaged || p.state == Dead;
         f.took = before != ItemGet && p.state == ItemGet ? p.lastItem : 0;
         f.closesMessage = before == ItemGet && p.state != ItemGet;
@@ -32,7 +33,7 @@ std::vector<RouteFrame> traceFrames(GameSession& session, const std::vector<Keys
 bool groundAt(const std::vector<RouteFrame>& trace, int t)
 {
     const std::size_t i = std::size_t(t);
-    return trace[i].vy == 0.0f && (i + 1 >= trace.size() || trace[i + 1].vy <= 0.0f);
+    return standsAfter(trace[i].vy, trace[i].onFloor, i + 1 < trace.size() ? trace[i + 1].vy : 0.0f);
 }
 
 std::vector<Leg> cutLegs(const std::vector<RouteFrame>& trace)
@@ -115,7 +116,7 @@ bool LegTrial::play(const std::vector<Keys>& keys)
     bool left = false;    // the body has been off the ground since the leg's first frame
     bool judged = false;  // a frame before this one was played
     float vyBefore = 0;
-    bool nearBefore = false;
+    bool floorBefore = false, nearBefore = false;
     for (int t = from_; t <= last; ++t) {
         const PlayerState was = p.state;
         session_.frame(keys[std::size_t(t)]);
@@ -126,7 +127,7 @@ bool LegTrial::play(const std::vector<Keys>& keys)
         if (p.state == Dead || (was != Damaged && p.state == Damaged && !routeHurt))
             return false;
         if (judged && t - 1 > leg_.first) {
-            const bool stood = vyBefore == 0.0f && p.velocity.y <= 0.0f;
+            const bool stood = standsAfter(vyBefore, floorBefore, p.velocity.y);
             if (!stood)
                 left = true;
             else if (nearBefore && (left || t - 1 >= leg_.last))
@@ -134,6 +135,7 @@ bool LegTrial::play(const std::vector<Keys>& keys)
         }
         judged = true;
         vyBefore = p.velocity.y;
+        floorBefore = p.onGround();
         nearBefore = onRouteGround(p);
     }
     return false;

@@ -4,8 +4,10 @@
 // frame on the ground that ends at least kLegAirFrames frames in the air
 // (shorter hops on the way stay inside the leg). On the ground means no
 // vertical speed after that frame and none downwards after the next: a body
-// standing still is put back on its floor every frame, while the top of a
-// rise and a bump on a ceiling also pass through zero but fall on at once.
+// standing is put back on its floor every frame, while the top of a rise and
+// a bump on a ceiling also pass through zero but fall on at once. The last
+// frame before walking off an edge falls on at once too, so there the body's
+// own floor probe says it still stands.
 #pragma once
 
 #include "dir_ovir/player/player.h"
@@ -29,6 +31,7 @@ constexpr float kLegGroundReach = 40.0f;
 struct RouteFrame {
     float x = 0, vy = 0;
     int tileX = 0, tileY = 0;
+    bool onFloor = false;      // the body's floor probe (Player::onGround)
     bool hurt = false;         // Damaged or Dead
     std::int32_t took = 0;     // the item taken in this frame, 0 for none
     bool closesMessage = false;  // this frame's jump closed an item's message
@@ -38,7 +41,14 @@ struct RouteFrame {
 // asks for the ending (or its last frame). The session is left there.
 std::vector<RouteFrame> traceFrames(GameSession& session, const std::vector<Keys>& frames);
 
-// Whether the body is on the ground after frame t of a trace.
+// Whether the body is on the ground after a frame, from its speed then, its
+// floor probe then and its speed after the next frame.
+inline bool standsAfter(float vy, bool onFloor, float nextVy)
+{
+    return vy == 0.0f && (onFloor || nextVy <= 0.0f);
+}
+
+// The same after frame t of a trace (its last frame: from that frame alone).
 bool groundAt(const std::vector<RouteFrame>& trace, int t);
 
 struct Leg {
