@@ -37,8 +37,11 @@ LegResult measureLeg(GameSession& session, const std::vector<Keys>& frames, cons
     LegResult r;
     r.leg = leg;
     r.tries = options.tries;
-    for (int i = 0; i < options.tries; ++i)
-        r.landed += trial.tryOnce(random);
+    for (int i = 0; i < options.tries; ++i) {
+        const LegTrial::Try one = trial.tryOnce(random);
+        r.landed += one.landed;
+        r.hitSpikes += one.hitSpikes;
+    }
     return r;
 }
 
@@ -77,7 +80,8 @@ std::string encode(const NoiseResult& r)
     std::ostringstream out;
     for (const LegResult& l : r.legs)
         out << "leg " << l.leg.index << " " << l.leg.first << " " << l.leg.last << " " << l.leg.cellX << " "
-            << l.leg.cellY << " " << l.leg.nextItem << " " << l.tries << " " << l.landed << "\n";
+            << l.leg.cellY << " " << l.leg.nextItem << " " << l.leg.itemsHeld << " " << l.tries << " " << l.landed
+            << " " << l.hitSpikes << "\n";
     return out.str();
 }
 
@@ -95,7 +99,7 @@ std::string decode(const std::string& text, NoiseResult& into)
             continue;
         LegResult l;
         fields >> l.leg.index >> l.leg.first >> l.leg.last >> l.leg.cellX >> l.leg.cellY >> l.leg.nextItem;
-        fields >> l.tries >> l.landed;
+        fields >> l.leg.itemsHeld >> l.tries >> l.landed >> l.hitSpikes;
         into.legs.push_back(l);
     }
     return "";

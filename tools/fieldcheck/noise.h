@@ -27,6 +27,7 @@ struct NoiseOptions {
 struct LegResult {
     Leg leg;
     int tries = 0, landed = 0;
+    int hitSpikes = 0;  // tries that took a spike hit
     double missRate() const { return tries > 0 ? 1.0 - double(landed) / double(tries) : 0.0; }
 };
 

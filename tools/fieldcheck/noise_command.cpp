@@ -31,19 +31,26 @@ int runNoise(const std::string& mapFile, const std::string& routeFile, const Noi
     const LegResult* worst = nullptr;
     int under = 0;
     double misses = 0;
+    std::string late;  // legs past kLateItems items with spike hits
     for (const LegResult& l : result.legs) {
         const int percent = landingPercent(l);
-        std::printf("%s: %d of %d land (%d %%)\n", describeLeg(l.leg, rooms).c_str(), l.landed, l.tries, percent);
+        std::printf("%s: %d of %d land (%d %%)", describeLeg(l.leg, rooms).c_str(), l.landed, l.tries, percent);
+        if (l.hitSpikes > 0)
+            std::printf(", %d hit spikes", l.hitSpikes);
+        std::printf("\n");
         under += percent < kLegLandingNeeded;
         misses += l.missRate();
         if (!worst || l.landed * worst->tries < worst->landed * l.tries)
             worst = &l;
+        if (l.hitSpikes > 0 && l.leg.itemsHeld >= kLateItems)
+            late += (late.empty() ? " " : ", ") + std::to_string(l.leg.index);
     }
+    std::printf("legs past item %d with tries that hit spikes:%s\n", kLateItems, late.empty() ? " none" : late.c_str());
     if (worst)
         std::printf("worst leg: %s: %d %%\n", describeLeg(worst->leg, rooms).c_str(), landingPercent(*worst));
     std::printf("%s: %zu leg%s, %d under %d %%, expected misses %.2f (shift %d, %d tries, seed %llu)\n",
-                routeFile.c_str(), result.legs.size(), result.legs.size() == 1 ? "" : "s", under, kLegLandingNeeded, misses, options.shift,
-                options.tries, static_cast<unsigned long long>(options.seed));
+                routeFile.c_str(), result.legs.size(), result.legs.size() == 1 ? "" : "s", under, kLegLandingNeeded,
+                misses, options.shift, options.tries, static_cast<unsigned long long>(options.seed));
     return under == 0 && misses <= kRunMissesAllowed ? 0 : 1;
 }
 

@@ -43,6 +43,9 @@ std::vector<Leg> cutLegs(const std::vector<RouteFrame>& trace)
     for (int t = 0; t < n; ++t)
         ground[std::size_t(t)] = groundAt(trace, t);
     std::vector<std::int32_t> nextItem(std::size_t(n) + 1, 0);
+    std::vector<int> held(std::size_t(n) + 1, 0);  // items taken before each frame
+    for (std::size_t t = 0; t < std::size_t(n); ++t)
+        held[t + 1] = held[t] + (trace[t].took != 0);
     for (std::size_t t = std::size_t(n); t-- > 0;)
         nextItem[t] = trace[t].took ? trace[t].took : nextItem[t + 1];
     std::vector<Leg> legs;
@@ -70,6 +73,7 @@ std::vector<Leg> cutLegs(const std::vector<RouteFrame>& trace)
         leg.cellX = trace[std::size_t(t)].tileX;
         leg.cellY = trace[std::size_t(t)].tileY;
         leg.nextItem = nextItem[std::size_t(t)];
+        leg.itemsHeld = held[std::size_t(t)];
         legs.push_back(leg);
         t = u;
     }
@@ -88,14 +92,14 @@ LegTrial::LegTrial(GameSession& session, const std::vector<Keys>& frames, const 
             ground_.push_back(trace[std::size_t(u)]);
 }
 
-bool LegTrial::tryOnce(NoiseRandom& random)
+LegTrial::Try LegTrial::tryOnce(NoiseRandom& random)
 {
     keys_ = frames_;
     shiftPresses(keys_, presses_, moved_, shift_, random);
-    const bool landed = play(keys_);
+    const Try result = play(keys_);
     session_.restore(start_);
     session_.field().tiles = tiles_;
-    return landed;
+    return result;
 }
 
 bool LegTrial::onRouteGround(const Player& p) const
@@ -107,11 +111,12 @@ bool LegTrial::onRouteGround(const Player& p) const
 }
 
 // Plays the try from the leg's start. Whether the body stood after a frame is
-// known one frame later (its speed then must not point down), so the frame
-// before is judged after each step.
-bool LegTrial::play(const std::vector<Keys>& keys)
+// known one frame later (its speed then must not point down), so each step
+// first judges the frame before, then what this frame did.
+LegTrial::Try LegTrial::play(const std::vector<Keys>& keys)
 {
     Player& p = session_.player();
+    Try result;
     const int last = std::min(until_ + 1, int(keys.size()) - 1);
     bool left = false;    // the body has been off the ground since the leg's first frame
     bool judged = false;  // a frame before this one was played
@@ -120,25 +125,32 @@ bool LegTrial::play(const std::vector<Keys>& keys)
     for (int t = from_; t <= last; ++t) {
         const PlayerState was = p.state;
         session_.frame(keys[std::size_t(t)]);
-        if (was != ItemGet && p.state == ItemGet)
-            return t <= until_ && p.lastItem == leg_.nextItem;
-        // A hit counts against the try where the route is not hurt itself.
-        const bool routeHurt = std::size_t(t) < trace_.size() && trace_[std::size_t(t)].hurt;
-        if (p.state == Dead || (was != Damaged && p.state == Damaged && !routeHurt))
-            return false;
         if (judged && t - 1 > leg_.first) {
-            const bool stood = standsAfter(vyBefore, floorBefore, p.velocity.y);
-            if (!stood)
+            if (!standsAfter(vyBefore, floorBefore, p.velocity.y))
                 left = true;
-            else if (nearBefore && (left || t - 1 >= leg_.last))
-                return true;
+            else if (nearBefore && (left || t - 1 >= leg_.last)) {
+                result.landed = true;
+                return result;
+            }
         }
+        if (t > until_)
+            break;
+        if (was != ItemGet && p.state == ItemGet) {
+            result.landed = p.lastItem == leg_.nextItem;
+            return result;
+        }
+        // A hit counts against the try where the route is not hurt itself.
+        const bool hit = was == Playing && (p.state == Damaged || p.state == Dead);
+        result.hitSpikes = result.hitSpikes || hit;
+        const bool routeHurt = std::size_t(t) < trace_.size() && trace_[std::size_t(t)].hurt;
+        if (p.state == Dead || (hit && !routeHurt))
+            return result;
         judged = true;
         vyBefore = p.velocity.y;
         floorBefore = p.onGround();
         nearBefore = onRouteGround(p);
     }
-    return false;
+    return result;
 }
 
 }  // namespace fieldcheck

@@ -56,6 +56,7 @@ struct Leg {
     int first = 0, last = 0;  // the last frame on the ground before, the landing frame
     int cellX = 0, cellY = 0; // the body's cell in the first frame
     std::int32_t nextItem = 0;  // the item the route takes next from `first`, 0 for none
+    int itemsHeld = 0;          // items the route has taken before `first`
 };
 
 std::vector<Leg> cutLegs(const std::vector<RouteFrame>& trace);
@@ -72,12 +73,16 @@ public:
 
     static int startFrame(const Leg& leg, int shift) { return leg.first > shift ? leg.first - shift : 0; }
 
-    // One try with fresh draws: whether the body lands.
-    bool tryOnce(NoiseRandom& random);
+    struct Try {
+        bool landed = false;
+        bool hitSpikes = false;  // the body took a spike hit, where the route did or not
+    };
+    // One try with fresh draws.
+    Try tryOnce(NoiseRandom& random);
 
 private:
     bool onRouteGround(const Player& p) const;
-    bool play(const std::vector<Keys>& keys);
+    Try play(const std::vector<Keys>& keys);
 
     GameSession& session_;
     const std::vector<Keys>& frames_;
