@@ -1,8 +1,8 @@
 // The shipped route, as a person would play it: every leg of the committed
 // docs/route.txt tried 400 times with each of its jump and direction presses
-// moved by up to three frames either way. Every leg must land at least nine
-// times in ten, and a whole run expect at most one miss. The run prints the
-// legs that fall short, with their rooms.
+// moved by up to three frames either way. The route must still win on the
+// map, every leg land at least nine times in ten, and a whole run expect at
+// most one miss. The run prints the legs that miss at all, with their rooms.
 //
 // All legs fit easily (about 80,000 tries, some seconds on two workers), so
 // the time goes into tries: with 400 a leg that truly lands 95 % of the time
@@ -45,6 +45,11 @@ TEST(ShippedRoute, EveryLegLandsNineTimesInTenWithThePressesOff)
             under += line + "\n";
     }
     std::printf("%s\n", run.lines().back().c_str());
+    // A route made for another map replays short and would be measured short.
+    bool whole = false;
+    for (const std::string& line : run.lines())
+        whole = whole || line.rfind("the route takes 20 items, the ending at frame ", 0) == 0;
+    EXPECT_TRUE(whole) << "docs/route.txt does not win on this map: make it again (fieldcheck route)\n" << run.output;
     EXPECT_EQ(run.status, 0) << under << run.lines().back();
 }
 

@@ -46,7 +46,7 @@ const char* const kLedge =
 // Right held from the first frame, jump pressed for one frame at `press`.
 std::vector<Keys> walkAndJump(int press, int frames = 400)
 {
-    std::vector<Keys> keys(std::size_t(frames), Keys(fieldcheck::KeyRight));
+    std::vector<Keys> keys(static_cast<std::size_t>(frames), Keys(fieldcheck::KeyRight));
     keys[std::size_t(press)] = Keys(keys[std::size_t(press)] | fieldcheck::KeyJump);
     return keys;
 }
@@ -99,20 +99,21 @@ TEST(FieldcheckNoise, AWideFloorLandsEveryTryAndALedgeAtTheFarEndDoesNot)
 
         const auto run = runFieldcheck("noise --route route.txt --shift 3 --tries 40");
         const std::string leg = "leg 1, frames " + std::to_string(edge - c.beforeEdge - 1) + "-";
-        ASSERT_EQ(run.lines().size(), 4u) << c.name << "\n" << run.output;
+        ASSERT_EQ(run.lines().size(), 5u) << c.name << "\n" << run.output;
         const std::string line = run.lines()[0];
         EXPECT_EQ(line.rfind(leg, 0), 0u) << c.name << "\n" << run.output;
         EXPECT_NE(line.find(", from cell (10, 4), room (0, 0): "), std::string::npos) << c.name << "\n" << line;
         if (c.everyTry) {
             EXPECT_EQ(run.status, 0) << c.name << "\n" << run.output;
             EXPECT_NE(line.find(": 40 of 40 land (100 %)"), std::string::npos) << c.name << "\n" << line;
-            EXPECT_EQ(run.lines()[1], "legs past item 10 with tries that hit spikes: none");
-            EXPECT_EQ(run.lines()[3], "route.txt: 1 leg, 0 under 90 %, expected misses 0.00 (shift 3, 40 tries, seed 1)");
+            EXPECT_EQ(run.lines()[1], "the route takes 0 items and no ending");
+            EXPECT_EQ(run.lines()[2], "legs past item 10 with tries that hit spikes: none");
+            EXPECT_EQ(run.lines()[4], "route.txt: 1 leg, 0 under 90 %, expected misses 0.00 (shift 3, 40 tries, seed 1)");
         } else {
             EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
             EXPECT_EQ(line.find(": 40 of 40 land"), std::string::npos) << c.name << "\n" << line;
             EXPECT_NE(line.find(" hit spikes"), std::string::npos) << "the short jumps fall in the pit\n" << line;
-            EXPECT_EQ(run.lines()[2].rfind("worst leg: " + leg, 0), 0u) << run.output;
+            EXPECT_EQ(run.lines()[3].rfind("worst leg: " + leg, 0), 0u) << run.output;
         }
         // Unmoved, the route lands where it lands.
         const auto still = runFieldcheck("noise --route route.txt --shift 0 --tries 3");
@@ -132,7 +133,7 @@ TEST(FieldcheckNoise, WorkersShareTheLegsWithoutChangingTheFigures)
         keys[std::size_t(hop)] = Keys(keys[std::size_t(hop)] | fieldcheck::KeyJump);
     writeRecording("route.txt", keys);
     const auto one = runFieldcheck("noise --route route.txt --tries 25 --workers 1");
-    ASSERT_EQ(one.lines().size(), 6u) << one.output;
+    ASSERT_EQ(one.lines().size(), 7u) << one.output;
     EXPECT_EQ(one.lines()[2].find(": 25 of 25 land"), std::string::npos) << "the ledge should miss some tries\n"
                                                                         << one.output;
     for (const char* other : {"--workers 3", "--workers 2", "--workers 1"})

@@ -1,5 +1,6 @@
 #include "tools/fieldcheck/noise.h"
 
+#include "dir_ovir/flow/scene.h"
 #include "tools/fieldcheck/map_text.h"
 
 #include <algorithm>
@@ -50,18 +51,22 @@ LegResult measureLeg(GameSession& session, const std::vector<Keys>& frames, cons
 NoiseResult measureShare(const std::string& mapFile, const std::vector<Keys>& frames, const NoiseOptions& options,
                          int worker, int workers)
 {
+    NoiseResult result;
     std::vector<RouteFrame> trace;
     {
         GameSession tracing(mapFile);
         trace = traceFrames(tracing, frames);
+        if (tracing.game().next == SceneEnding)
+            result.endingFrame = int(trace.size()) - 1;
     }
+    for (const RouteFrame& f : trace)
+        result.itemsTaken += f.took != 0;
     const std::vector<Press> presses = findPresses(frames, messageCloses(trace, frames.size()));
     const std::vector<Leg> legs = cutLegs(trace);
     std::vector<const Leg*> mine;
     for (std::size_t i = std::size_t(worker); i < legs.size(); i += std::size_t(workers))
         mine.push_back(&legs[i]);
 
-    NoiseResult result;
     GameSession session(mapFile);
     std::size_t next = 0;
     for (int t = 0; t < int(trace.size()) && next < mine.size(); ++t) {
@@ -78,6 +83,7 @@ namespace {
 std::string encode(const NoiseResult& r)
 {
     std::ostringstream out;
+    out << "route " << r.itemsTaken << " " << r.endingFrame << "\n";
     for (const LegResult& l : r.legs)
         out << "leg " << l.leg.index << " " << l.leg.first << " " << l.leg.last << " " << l.leg.cellX << " "
             << l.leg.cellY << " " << l.leg.nextItem << " " << l.leg.itemsHeld << " " << l.tries << " " << l.landed
@@ -95,6 +101,8 @@ std::string decode(const std::string& text, NoiseResult& into)
         fields >> kind;
         if (kind == "error")
             return line.substr(6);
+        if (kind == "route")
+            fields >> into.itemsTaken >> into.endingFrame;
         if (kind != "leg")
             continue;
         LegResult l;
@@ -197,6 +205,8 @@ NoiseResult measureNoise(const std::string& mapFile, const std::vector<Keys>& fr
         else if (failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             failure = "fieldcheck noise: a worker stopped without its results";
         result.legs.insert(result.legs.end(), share.legs.begin(), share.legs.end());
+        result.itemsTaken = share.itemsTaken;
+        result.endingFrame = share.endingFrame;
     }
     if (!failure.empty())
         throw BadInput(failure);

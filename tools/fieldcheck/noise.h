@@ -33,12 +33,16 @@ struct LegResult {
 
 struct NoiseResult {
     std::vector<LegResult> legs;  // in route order
+    // The route as it replays on this map: a route made for another map
+    // shows here, stopping short.
+    int itemsTaken = 0;
+    int endingFrame = -1;  // the frame that asks for the ending, -1 for none
 };
 
-// Replays the route from a new play scene of the map, in the working folder
-// (which must hold resource/). The workers are forked from this process, so
-// it must not have started the media layer itself. Raises BadInput when a
-// play scene cannot be made or a worker fails.
+// Called by runNoise. Replays the route from a new play scene of the map, in
+// the working folder (which must hold resource/). The workers are forked from
+// this process, so it must not have started the media layer itself. Raises
+// BadInput when a play scene cannot be made or a worker fails.
 NoiseResult measureNoise(const std::string& mapFile, const std::vector<Keys>& frames, const NoiseOptions& options);
 
 // The share of the legs that worker `worker` of `workers` measures, in this

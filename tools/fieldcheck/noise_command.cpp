@@ -45,6 +45,10 @@ int runNoise(const std::string& mapFile, const std::string& routeFile, const Noi
         if (l.hitSpikes > 0 && l.leg.itemsHeld >= kLateItems)
             late += (late.empty() ? " " : ", ") + std::to_string(l.leg.index);
     }
+    if (result.endingFrame >= 0)
+        std::printf("the route takes %d items, the ending at frame %d\n", result.itemsTaken, result.endingFrame);
+    else
+        std::printf("the route takes %d items and no ending\n", result.itemsTaken);
     std::printf("legs past item %d with tries that hit spikes:%s\n", kLateItems, late.empty() ? " none" : late.c_str());
     if (worst)
         std::printf("worst leg: %s: %d %%\n", describeLeg(worst->leg, rooms).c_str(), landingPercent(*worst));

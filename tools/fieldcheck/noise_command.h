@@ -19,8 +19,10 @@ constexpr int kLateItems = 10;
 // A leg's landing rate in whole per cent, rounded down (89.9 is under 90).
 int landingPercent(const LegResult& leg);
 
-// Measures the route and prints one line a leg, then the legs past the tenth
-// item with tries that hit spikes, the worst leg and the whole run. Exit status 0 when the route reaches what it must, 1 otherwise.
+// Called by fieldcheck's main for "noise". Measures the route and prints one
+// line a leg, then what the route itself takes, the legs past the tenth item
+// with tries that hit spikes, the worst leg and the whole run. Exit status 0
+// when the route reaches what it must, 1 otherwise.
 int runNoise(const std::string& mapFile, const std::string& routeFile, const NoiseOptions& options);
 
 }  // namespace fieldcheck
