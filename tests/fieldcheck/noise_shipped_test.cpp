@@ -48,7 +48,7 @@ TEST(ShippedRoute, EveryLegLandsNineTimesInTenWithThePressesOff)
     // A route made for another map replays short and would be measured short.
     bool whole = false;
     for (const std::string& line : run.lines())
-        whole = whole || line.rfind("the route takes 20 items, the ending at frame ", 0) == 0;
+        whole = whole || line.rfind("the route takes 20 items, the ending from frame ", 0) == 0;
     EXPECT_TRUE(whole) << "docs/route.txt does not win on this map: make it again (fieldcheck route)\n" << run.output;
     EXPECT_EQ(run.status, 0) << under << run.lines().back();
 }

@@ -57,7 +57,7 @@ NoiseResult measureShare(const std::string& mapFile, const std::vector<Keys>& fr
         GameSession tracing(mapFile);
         trace = traceFrames(tracing, frames);
         if (tracing.game().next == SceneEnding)
-            result.endingFrame = int(trace.size()) - 1;
+            result.endingFrame = int(trace.size());
     }
     for (const RouteFrame& f : trace)
         result.itemsTaken += f.took != 0;

@@ -36,7 +36,7 @@ struct NoiseResult {
     // The route as it replays on this map: a route made for another map
     // shows here, stopping short.
     int itemsTaken = 0;
-    int endingFrame = -1;  // the frame that asks for the ending, -1 for none
+    int endingFrame = -1;  // the ending's first frame, as the route file counts it; -1 for none
 };
 
 // Called by runNoise. Replays the route from a new play scene of the map, in

@@ -46,7 +46,7 @@ int runNoise(const std::string& mapFile, const std::string& routeFile, const Noi
             late += (late.empty() ? " " : ", ") + std::to_string(l.leg.index);
     }
     if (result.endingFrame >= 0)
-        std::printf("the route takes %d items, the ending at frame %d\n", result.itemsTaken, result.endingFrame);
+        std::printf("the route takes %d items, the ending from frame %d\n", result.itemsTaken, result.endingFrame);
     else
         std::printf("the route takes %d items and no ending\n", result.itemsTaken);
     std::printf("legs past item %d with tries that hit spikes:%s\n", kLateItems, late.empty() ? " none" : late.c_str());
