@@ -87,8 +87,8 @@ TEST(FieldcheckNoise, AWideFloorLandsEveryTryAndALedgeAtTheFarEndDoesNot)
         int beforeEdge;  // frames before the edge the route presses jump
         bool everyTry;
     };
-    // The ledge needs the jump within two frames of the edge: three frames
-    // early falls short, one late walks off.
+    // To the ledge the route presses two frames before the edge: moved three
+    // earlier the jump falls short, three later the body has walked off.
     const Case cases[] = {{"wide floor", kWideFloor, 6, true}, {"ledge", kLedge, 2, false}};
     for (const Case& c : cases) {
         ScratchDir dir;
