@@ -128,7 +128,7 @@ LegTrial::Try LegTrial::play(const std::vector<Keys>& keys)
         if (judged && t - 1 > leg_.first) {
             if (!standsAfter(vyBefore, floorBefore, p.velocity.y))
                 left = true;
-            else if (nearBefore && (left || t - 1 >= leg_.last)) {
+            else if (nearBefore && (left || t - 1 >= leg_.last) && t - 1 >= leg_.last - kLegLandLate) {
                 result.landed = true;
                 return result;
             }

@@ -20,7 +20,7 @@
 namespace fieldcheck {
 
 constexpr int kLegAirFrames = 8;
-// A try may land up to this many frames after the route does.
+// A try may land up to this many frames before or after the route does.
 constexpr int kLegLandLate = 60;
 // The ground a try may land on: where the route stands from its landing to
 // this many frames (2 s) after, on the same row and this near (2.5 cells).
