@@ -269,8 +269,8 @@ TEST(FieldcheckLint, BadInputGetsOneLineAndStatusTwo)
         {"draw zero.dat --out m.png", "zero.dat: not a regular file"},
         {"lint a.dat b.dat", "fieldcheck lint: more than one map file given"},
         {"lint --frobnicate", "fieldcheck lint: unknown option --frobnicate"},
-        {"polish", "fieldcheck: unknown command 'polish' (lint, route, draw, windows or softlock)"},
-        {"", "fieldcheck: no command (lint, route, draw, windows or softlock)"},
+        {"polish", "fieldcheck: unknown command 'polish' (lint, route, draw, windows, softlock or noise)"},
+        {"", "fieldcheck: no command (lint, route, draw, windows, softlock or noise)"},
     };
     expectEachFailsWithItsLine(runs);
 }

@@ -41,7 +41,7 @@ TEST(ShippedMap, IsWinnableWithEveryItem)
     ScratchDir dir;
     fs::create_directory_symlink(kShippedResources, "resource");
 
-    const auto run = runFieldcheck("route --order bcdfghjPklmnoaerpzqi --out route.txt");
+    const auto run = runFieldcheck("route --order cdhjPnklbmoaferpgzqi --out route.txt");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.lines().back().rfind("resource/dat/field.dat: 20 of 20 items taken, ending reached", 0), 0u)
         << run.output;

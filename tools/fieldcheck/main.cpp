@@ -8,6 +8,8 @@
 //                                                 how much each jump press of a route may be mistimed
 //   fieldcheck softlock [FILE] (--all | --sample N) [--seed S] [--shard K/M]
 //                                                 that a body from anywhere finds its way to the start
+//   fieldcheck noise [FILE] --route ROUTE [--shift K] [--tries N] [--seed S] [--workers N]
+//                                                 how often each leg of a route lands with its presses off
 // Exit status: 0 clean, 1 problems found or an output file not written, 2 bad
 // input or usage. Inputs are regular files of a bounded size (map_text.h);
 // outputs are written through FILE.part and renamed into place when whole.
@@ -17,6 +19,8 @@
 #include "tools/fieldcheck/game_session.h"
 #include "tools/fieldcheck/lint.h"
 #include "tools/fieldcheck/map_text.h"
+#include "tools/fieldcheck/noise_command.h"
+#include "tools/fieldcheck/noise_rooms.h"
 #include "tools/fieldcheck/press_window.h"
 #include "tools/fieldcheck/route_file.h"
 #include "tools/fieldcheck/route_search.h"
@@ -37,13 +41,16 @@ using namespace fieldcheck;
 
 namespace {
 
+const char* const kCommands = "lint, route, draw, windows, softlock or noise";
+
 const std::string kUsage = std::string() +
     "usage: fieldcheck lint [FILE]\n"
     "       fieldcheck route [FILE] [--out ROUTE] [--order LETTERS] [--budget N] [--verbose]\n"
     "       fieldcheck draw [FILE] --out PNG [--route ROUTE] [--scale 1|2|4]\n"
     "       fieldcheck windows [FILE] --route ROUTE [--verbose]\n"
     "       fieldcheck softlock [FILE] (--all | --sample N) [--seed S] [--shard K/M] [--budget N]\n"
-    "FILE defaults to " + kMapFile + "; route, draw and windows run the game\n"
+    "       fieldcheck noise [FILE] --route ROUTE [--shift K] [--tries N] [--seed S] [--workers N]\n"
+    "FILE defaults to " + kMapFile + "; route, draw, windows and noise run the game\n"
     "from the working folder, which must hold resource/.\n";
 
 struct Arguments {
@@ -53,6 +60,7 @@ struct Arguments {
     int scale = 1;
     long sample = 0, seed = 1;  // softlock: cells to try (0: every one) and the seed that picks them
     int shard = 0, shards = 1;  // softlock: this one of that many equal parts
+    NoiseOptions noise;         // noise: the shift, the tries, the seed and the workers
     bool verbose = false;
 };
 
@@ -78,9 +86,10 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
         };
         const bool routeOnly = command == "route", drawOnly = command == "draw";
         const bool windowsOnly = command == "windows", softlockOnly = command == "softlock";
+        const bool noiseOnly = command == "noise";
         if (arg == "--out" && (routeOnly || drawOnly))
             a.out = value();
-        else if (arg == "--route" && (drawOnly || windowsOnly))
+        else if (arg == "--route" && (drawOnly || windowsOnly || noiseOnly))
             a.route = value();
         else if (arg == "--scale" && drawOnly) {
             a.scale = int(parseNumber(arg, value(), 1, 4));
@@ -92,8 +101,14 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
             a.sample = parseNumber(arg, value(), 1, 100000);
         else if (arg == "--all" && softlockOnly)
             a.sample = -1;
-        else if (arg == "--seed" && softlockOnly)
-            a.seed = parseNumber(arg, value(), 0, 1000000000L);
+        else if (arg == "--seed" && (softlockOnly || noiseOnly))
+            a.noise.seed = std::uint64_t(a.seed = parseNumber(arg, value(), 0, 1000000000L));
+        else if (arg == "--shift" && noiseOnly)
+            a.noise.shift = int(parseNumber(arg, value(), 0, 30));
+        else if (arg == "--tries" && noiseOnly)
+            a.noise.tries = int(parseNumber(arg, value(), 1, 100000));
+        else if (arg == "--workers" && noiseOnly)
+            a.noise.workers = int(parseNumber(arg, value(), 1, 256));
         else if (arg == "--shard" && softlockOnly) {
             const std::string v = value();
             const std::size_t slash = v.find('/');
@@ -115,8 +130,8 @@ Arguments parseArguments(int argc, char** argv, const std::string& command)
     }
     if (command == "draw" && a.out.empty())
         throw BadInput("fieldcheck draw: --out PNG is needed");
-    if (command == "windows" && a.route.empty())
-        throw BadInput("fieldcheck windows: --route ROUTE is needed");
+    if ((command == "windows" || command == "noise") && a.route.empty())
+        throw BadInput("fieldcheck " + command + ": --route ROUTE is needed");
     if (command == "softlock" && a.sample == 0)
         throw BadInput("fieldcheck softlock: --all or --sample N is needed");
     return a;
@@ -334,15 +349,15 @@ int main(int argc, char** argv)
     } mediaStop;
     try {
         if (argc < 2)
-            throw BadInput("fieldcheck: no command (lint, route, draw, windows or softlock)");
+            throw BadInput(std::string("fieldcheck: no command (") + kCommands + ")");
         const std::string command = argv[1];
         if (command == "--help" || command == "-h" || command == "help") {
             std::fputs(kUsage.c_str(), stdout);
             return 0;
         }
         if (command != "lint" && command != "route" && command != "draw" && command != "windows" &&
-            command != "softlock")
-            throw BadInput("fieldcheck: unknown command '" + command + "' (lint, route, draw, windows or softlock)");
+            command != "softlock" && command != "noise")
+            throw BadInput("fieldcheck: unknown command '" + command + "' (" + kCommands + ")");
         const Arguments a = parseArguments(argc, argv, command);
         if (command == "lint")
             return runLint(a);
@@ -352,6 +367,10 @@ int main(int argc, char** argv)
             return runWindows(a);
         if (command == "softlock")
             return runSoftlock(a);
+        if (command == "noise") {
+            readMapText(a.map);  // refuses what is no map before the game sees it
+            return runNoise(a.map, a.route, a.noise);
+        }
         return runDraw(a);
     } catch (const WriteFailure& failure) {
         std::fflush(stdout);
