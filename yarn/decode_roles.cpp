@@ -119,20 +119,20 @@ bool decodeTune(const unsigned char* data, std::size_t size, const MixerFormat& 
 bool decodeEffect(const unsigned char* data, std::size_t size, const MixerFormat& mixer, std::string& output)
 {
     SDL_RWops* in = SDL_RWFromConstMem(data, int(size));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loaded{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!in || !SDL_LoadWAV_RW(in, 1, &spec, &samples, &length)) {
+    if (!in || !SDL_LoadWAV_RW(in, 1, &loaded, &samples, &length)) {
         output = SDL_GetError();
         return false;
     }
     // As the mixer converts an effect while it loads it.
     bool converted = true;
-    if (spec.format != mixer.format || spec.channels != mixer.channels || spec.freq != mixer.rate) {
+    if (loaded.format != mixer.format || loaded.channels != mixer.channels || loaded.freq != mixer.rate) {
         SDL_AudioCVT cvt{};
-        converted = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, mixer.format,
+        converted = SDL_BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq, mixer.format,
                                       Uint8(mixer.channels), mixer.rate) >= 0;
-        const int sampleSize = ((spec.format & 0xFF) / 8) * spec.channels;
+        const int sampleSize = ((loaded.format & 0xFF) / 8) * loaded.channels;
         cvt.len = int(length & ~Uint32(sampleSize > 0 ? sampleSize - 1 : 0));
         std::vector<Uint8> buffer(converted ? std::size_t(cvt.len) * std::size_t(cvt.len_mult) : 0);
         if (converted && !buffer.empty()) {

@@ -81,10 +81,10 @@ def byte_range(header, length):
     """The (first, last) bytes a Range value asks of LENGTH bytes; None for
     the whole (no Range, another unit, several ranges or a malformed one,
     which are ignored); 'unsatisfiable' for a range past the end."""
-    unit, _, spec = (header or "").partition("=")
-    if unit.strip().lower() != "bytes" or "," in spec:
+    unit, _, wanted = (header or "").partition("=")
+    if unit.strip().lower() != "bytes" or "," in wanted:
         return None
-    first, dash, last = spec.strip().partition("-")
+    first, dash, last = wanted.strip().partition("-")
     if not dash or not (first + last).isdigit():
         return None
     if not first:

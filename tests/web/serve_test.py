@@ -152,10 +152,10 @@ class ServeTest(unittest.TestCase):
                      ("bytes=0-9", {"If-Range": '"stale"'}, 200, whole, None),
                      ("bytes=0-9", {"If-Range": tag}, 206, whole[0:10], f"bytes 0-9/{size}"),
                      ("bytes=999999-", {}, 416, b"", f"bytes */{size}"), ("bytes=-0", {}, 416, b"", f"bytes */{size}")]
-            for spec, extra, status, expected, content_range in cases:
-                response, body = server.get("/page.js", {"Range": spec, **extra})
+            for asked, extra, status, expected, content_range in cases:
+                response, body = server.get("/page.js", {"Range": asked, **extra})
                 self.assertEqual((response.status, body, response.getheader("Content-Range")),
-                                 (status, expected, content_range), spec)
+                                 (status, expected, content_range), asked)
             response, body = server.get("/page.js", {"Range": "bytes=0-9"}, method="HEAD")
             self.assertEqual((response.status, body), (200, b""))
 
